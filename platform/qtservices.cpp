@@ -1,0 +1,119 @@
+#include "platform/qtservices.h"
+
+#include "platform/filefilter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+
+QString QtServices::runFileDialog(const FileDialog &request, bool save)
+{
+    QFileDialog dialog(m_parent, request.title, request.directory);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = fileDialogNameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(request.filterIndex - 1));
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtServices::openFileName(const FileDialog &request)
+{
+    return runFileDialog(request, false);
+}
+
+QString QtServices::saveFileName(const FileDialog &request)
+{
+    return runFileDialog(request, true);
+}
+
+std::optional<QColor> QtServices::chooseColor(const QColor &initial)
+{
+    const QColor color = QColorDialog::getColor(initial, m_parent);
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
+}
+
+Services::Answer QtServices::message(const QString &text, Buttons buttons, Icon icon,
+                                     const QString &title)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    if (buttons == Buttons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return Answer::Ok;
+}
+
+std::optional<QString> QtServices::inputText(const QString &prompt, const QString &title,
+                                             const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal,
+                                               initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+void QtServices::openExternal(const QString &fileOrUrl)
+{
+    const QUrl url = QFileInfo::exists(fileOrUrl) ? QUrl::fromLocalFile(fileOrUrl)
+                                                  : QUrl(fileOrUrl, QUrl::TolerantMode);
+    QDesktopServices::openUrl(url);
+}
+
+QString QtServices::clipboardText()
+{
+    return QApplication::clipboard()->text();
+}
+
+QString QtServices::clipboardRtf()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return {};
+    for (const char *type : {"text/rtf", "application/rtf"}) {
+        const QByteArray bytes = data->data(QLatin1String(type));
+        if (!bytes.isEmpty())
+            return QString::fromLatin1(bytes);
+    }
+    return {};
+}
+
+void QtServices::setClipboardText(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+QDateTime QtServices::now()
+{
+    return QDateTime::currentDateTime();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/services.h"
+
+class QWidget;
+
+// The real dialogs, clipboard and desktop behind the service seam.
+class QtServices : public Services
+{
+public:
+    void setDialogParent(QWidget *parent) { m_parent = parent; }
+
+    QString openFileName(const FileDialog &request) override;
+    QString saveFileName(const FileDialog &request) override;
+    std::optional<QColor> chooseColor(const QColor &initial) override;
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
+    std::optional<QString> inputText(const QString &prompt, const QString &title,
+                                     const QString &initial) override;
+    void openExternal(const QString &fileOrUrl) override;
+    QString clipboardText() override;
+    QString clipboardRtf() override;
+    void setClipboardText(const QString &text) override;
+    QDateTime now() override;
+
+private:
+    QString runFileDialog(const FileDialog &request, bool save);
+
+    QWidget *m_parent = nullptr;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Everything that blocks on a person or leaves the program goes through this seam,
+// so that tests can answer dialogs and read back what was shown.
+class Services
+{
+public:
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+    enum class Icon { None, Information, Warning, Critical, Question };
+
+    struct FileDialog
+    {
+        QString title;
+        // Filter text as "Name (*.ext)|*.ext|Name2 (*.x)|*.x"; index is 1-based.
+        QString filter;
+        int filterIndex = 1;
+        QString fileName;           // proposed name
+        QString directory;
+        QString defaultSuffix;
+        bool promptOverwrite = false;
+    };
+
+    virtual ~Services() = default;
+
+    // An empty result means the user cancelled.
+    virtual QString openFileName(const FileDialog &request) = 0;
+    virtual QString saveFileName(const FileDialog &request) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
+
+    virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok,
+                           Icon icon = Icon::None, const QString &title = defaultTitle()) = 0;
+    // std::nullopt when the user cancelled.
+    virtual std::optional<QString> inputText(const QString &prompt, const QString &title,
+                                             const QString &initial) = 0;
+
+    // Opens a file or an address with the desktop's handler; never a command line.
+    virtual void openExternal(const QString &fileOrUrl) = 0;
+
+    virtual QString clipboardText() = 0;
+    virtual QString clipboardRtf() = 0;
+    virtual void setClipboardText(const QString &text) = 0;
+
+    virtual QDateTime now() = 0;
+
+    static QString defaultTitle() { return QStringLiteral("Lantora Web"); }
+
+    static Services &instance();
+    // Installs the implementation used from now on; the caller keeps ownership.
+    static void install(Services *services);
+};
+
+inline Services &services() { return Services::instance(); }
