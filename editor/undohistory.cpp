@@ -1,0 +1,115 @@
+#include "editor/undohistory.h"
+
+namespace {
+
+// Narrows a change to the run that really differs, so that a whole-text replacement
+// (compression, a load over a text) keeps only what changed.
+void trimCommonEnds(UndoElement &e)
+{
+    const qsizetype removedLen = e.Removed.size();
+    const qsizetype insertedLen = e.Inserted.size();
+    const qsizetype shorter = qMin(removedLen, insertedLen);
+    if (shorter == 0)
+        return;
+    qsizetype head = 0;
+    while (head < shorter && e.Removed.at(head) == e.Inserted.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head
+           && e.Removed.at(removedLen - 1 - tail) == e.Inserted.at(insertedLen - 1 - tail))
+        ++tail;
+    if (head == 0 && tail == 0)
+        return;
+    e.Position += head;
+    e.Removed = e.Removed.mid(head, removedLen - head - tail);
+    e.Inserted = e.Inserted.mid(head, insertedLen - head - tail);
+}
+
+// Replaces `current` at position by `restored`. A restored run longer than one character
+// that is not a line break ends selected; otherwise the caret goes after it. A record
+// whose change left the text as it was keeps its caret.
+UndoEdit replaceRun(qint64 position, const QString &current, const QString &restored,
+                    qint64 unchangedCaret)
+{
+    UndoEdit edit;
+    edit.position = position;
+    edit.removeLength = current.size();
+    edit.insert = restored;
+    if (current.isEmpty() && restored.isEmpty()) {
+        edit.removeLength = 0;
+        edit.selStart = unchangedCaret;
+        return edit;
+    }
+    edit.selStart = position;
+    if (restored.size() > 1 && restored != QLatin1String("\r\n"))
+        edit.selLength = restored.size();
+    else
+        edit.selStart = position + restored.size();
+    return edit;
+}
+
+} // namespace
+
+void UndoHistory::start(qint64 selStart, qint64 textLength)
+{
+    m_undoStack.clear();
+    m_redoStack.clear();
+    UndoElement first;
+    first.SelStart = selStart;
+    first.TextLen = textLength;
+    m_undoStack.push_back(first);
+}
+
+void UndoHistory::record(const TextChange &change)
+{
+    if (m_undoStack.empty())
+        start(0, change.textLength - change.inserted.size() + change.removed.size());
+    m_redoStack.clear();
+    UndoElement e;
+    e.SelStart = change.selStart;
+    e.TextLen = change.textLength;
+    e.Position = change.position;
+    e.Removed = change.removed;
+    e.Inserted = change.inserted;
+    trimCommonEnds(e);
+    m_undoStack.push_back(std::move(e));
+}
+
+std::optional<UndoEdit> UndoHistory::undo()
+{
+    if (!canUndo())
+        return std::nullopt;
+    UndoElement current = std::move(m_undoStack.back());
+    m_undoStack.pop_back();
+    // An insertion at the caret comes out with the caret where it stood; a deletion comes
+    // back at its place, selected when longer than one character. Other shapes of change
+    // are undone the same way: the run they put in is replaced by the run they took out.
+    UndoEdit edit = replaceRun(current.Position, current.Inserted, current.Removed,
+                               current.SelStart);
+    m_redoStack.push_back(std::move(current));
+    return edit;
+}
+
+std::optional<UndoEdit> UndoHistory::redo()
+{
+    if (!canRedo())
+        return std::nullopt;
+    UndoElement next = std::move(m_redoStack.back());
+    m_redoStack.pop_back();
+    UndoEdit edit = replaceRun(next.Position, next.Removed, next.Inserted, next.SelStart);
+    m_undoStack.push_back(std::move(next));
+    return edit;
+}
+
+QString Change(const QString &lParam1, const QString &lParam2, qint64 startSearch)
+{
+    const bool firstLonger = lParam1.size() > lParam2.size();
+    const QString &longer = firstLonger ? lParam1 : lParam2;
+    const qint64 d = qAbs(qint64(lParam1.size()) - qint64(lParam2.size()));
+    if (d == 0)
+        return QString();
+    const qint64 begin = startSearch - d; // 1-based
+    if (begin < 1 || begin > longer.size())
+        return QString();
+    return longer.mid(begin - 1, d);
+}

@@ -1,0 +1,7 @@
+#include "tags/savedselection.h"
+
+QString &savedSelection()
+{
+    static QString text;
+    return text;
+}
