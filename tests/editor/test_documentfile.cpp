@@ -1,0 +1,260 @@
+#include "editor/documentfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Enc = DocumentFormat::Encoding;
+
+class DocumentFileTest : public ::testing::Test
+{
+protected:
+    QString file(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    static void put(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    static QByteArray disk(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct RoundTrip
+{
+    const char *name;
+    QByteArray bytes;
+    QString text;
+    DocumentFormat format;
+    const char *writtenBack = nullptr; // nullptr: the bytes read
+};
+
+} // namespace
+
+TEST_F(DocumentFileTest, ReadsAndWritesBackTheSameBytes)
+{
+    const RoundTrip cases[] = {
+        {"UTF-8 LF", "<p>\xC4\x8D</p>\n<br>\n", QStringLiteral("<p>č</p>\r\n<br>\r\n"), {Enc::Utf8, false}},
+        {"UTF-8 CR LF", "a\r\n\xE2\x82\xAC\r\n", QStringLiteral("a\r\n€\r\n"), {Enc::Utf8, true}},
+        {"UTF-8 BOM LF", "\xEF\xBB\xBF\xC5\xA1\nx", QStringLiteral("š\r\nx"), {Enc::Utf8Bom, false}},
+        {"UTF-8 BOM CR LF", "\xEF\xBB\xBFx\r\ny", QStringLiteral("x\r\ny"), {Enc::Utf8Bom, true}},
+        {"second BOM stays in the text", "\xEF\xBB\xBF\xEF\xBB\xBFx", QString(QChar(0xFEFF)) + QLatin1Char('x'), {Enc::Utf8Bom, false}},
+        {"Windows-1250 CR LF", "P\xF8\xEDli\x9A\r\n\xE8\r\n", QStringLiteral("Příliš\r\nč\r\n"), {Enc::Windows1250, true}},
+        {"Windows-1250 LF", "\x8A\x8E\n", QStringLiteral("ŠŽ\r\n"), {Enc::Windows1250, false}},
+        {"empty file is a new document", "", QString(), {Enc::Utf8, false}},
+        {"one line without a break", "abc", QStringLiteral("abc"), {Enc::Utf8, false}},
+        {"majority CR LF", "a\r\nb\nc\r\nd", QStringLiteral("a\r\nb\r\nc\r\nd"), {Enc::Utf8, true}, "a\r\nb\r\nc\r\nd"},
+        {"majority LF", "a\nb\r\nc\nd", QStringLiteral("a\r\nb\r\nc\r\nd"), {Enc::Utf8, false}, "a\nb\nc\nd"},
+        {"tie goes to the first break (LF)", "a\nb\r\nc", QStringLiteral("a\r\nb\r\nc"), {Enc::Utf8, false}, "a\nb\nc"},
+        {"tie goes to the first break (CR LF)", "a\r\nb\nc", QStringLiteral("a\r\nb\r\nc"), {Enc::Utf8, true}, "a\r\nb\r\nc"},
+        {"lone CR", "a\rb\r\r\nc", QStringLiteral("a\r\nb\r\n\r\nc"), {Enc::Utf8, false}, "a\nb\n\nc"},
+        {"LF CR is two breaks", "a\n\rb", QStringLiteral("a\r\n\r\nb"), {Enc::Utf8, false}, "a\n\nb"},
+        {"cut UTF-8 sequence", "abc\xC4", QStringLiteral("abcÄ"), {Enc::Windows1250, false}},
+        {"bad continuation", "\xC3\x28", QStringLiteral("Ă("), {Enc::Windows1250, false}},
+        {"overlong form", "\xC0\xAF", QStringLiteral("ŔŻ"), {Enc::Windows1250, false}},
+        {"encoded surrogate", "\xED\xA0\x80", QStringLiteral("í\u00A0€"), {Enc::Windows1250, false}},
+        {"BOM with invalid UTF-8 is Windows-1250", "\xEF\xBB\xBF\xE8", QStringLiteral("ď»żč"), {Enc::Windows1250, false}},
+    };
+    for (const RoundTrip &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file("doc.htm");
+        put(path, c.bytes);
+        const ReadResult read = readDocumentFile(path);
+        ASSERT_TRUE(read.ok);
+        EXPECT_FALSE(read.isRtf);
+        EXPECT_EQ(read.text, c.text);
+        EXPECT_EQ(read.format.encoding, c.format.encoding);
+        EXPECT_EQ(read.format.crlf, c.format.crlf);
+
+        const WriteResult written = writeDocumentFile(path, read.text, read.format);
+        ASSERT_TRUE(written.ok) << written.error.toStdString();
+        EXPECT_FALSE(written.fellBackToUtf8);
+        EXPECT_EQ(written.written, read.format);
+        // Mixed breaks come back in the one style the file was judged to use.
+        EXPECT_EQ(disk(path), c.writtenBack ? QByteArray(c.writtenBack) : c.bytes);
+    }
+}
+
+TEST_F(DocumentFileTest, WriteUsesTheFormatsLineEndsForAnyInputBreak)
+{
+    const QString path = file("new.htm");
+    const QString text = QStringLiteral("a\r\nb\nc\rd");
+    ASSERT_TRUE(writeDocumentFile(path, text, DocumentFormat()).ok);
+    EXPECT_EQ(disk(path), QByteArray("a\nb\nc\nd"));
+    ASSERT_TRUE(writeDocumentFile(path, text, {Enc::Windows1250, true}).ok);
+    EXPECT_EQ(disk(path), QByteArray("a\r\nb\r\nc\r\nd"));
+}
+
+TEST_F(DocumentFileTest, CharacterOutsideCp1250IsSavedAsUtf8)
+{
+    const QString path = file("page.htm");
+    put(path, "\xE8\r\n");
+    const ReadResult read = readDocumentFile(path);
+    ASSERT_EQ(read.format.encoding, Enc::Windows1250);
+
+    const QString text = read.text + QStringLiteral("€ Иван ✓");
+    const WriteResult written = writeDocumentFile(path, text, read.format);
+    ASSERT_TRUE(written.ok);
+    EXPECT_TRUE(written.fellBackToUtf8);
+    EXPECT_EQ(written.written.encoding, Enc::Utf8Bom);
+    EXPECT_TRUE(written.written.crlf);
+    EXPECT_EQ(disk(path), "\xEF\xBB\xBF" + QStringLiteral("č\r\n€ Иван ✓").toUtf8());
+
+    const ReadResult again = readDocumentFile(path);
+    EXPECT_EQ(again.text, text);
+    EXPECT_EQ(again.format, written.written);
+
+    // '€' exists in Windows-1250: no fallback.
+    const WriteResult euro = writeDocumentFile(path, QStringLiteral("€"), {Enc::Windows1250, false});
+    EXPECT_FALSE(euro.fellBackToUtf8);
+    EXPECT_EQ(disk(path), QByteArray("\x80"));
+}
+
+TEST_F(DocumentFileTest, RtfContentIsHandedBackRaw)
+{
+    const QByteArray rtf("{\\rtf1\\ansi\\ansicpg1250 \\'e8}\r\n");
+    const QString path = file("doc.txt");
+    put(path, rtf);
+    const ReadResult read = readDocumentFile(path);
+    ASSERT_TRUE(read.ok);
+    EXPECT_TRUE(read.isRtf);
+    EXPECT_EQ(read.rtf, rtf);
+    EXPECT_TRUE(read.text.isEmpty());
+
+    for (const char *notRtf : {" {\\rtf1}", "{\\RTF1}", "x{\\rtf1}", "{\\rt"}) {
+        SCOPED_TRACE(notRtf);
+        put(path, notRtf);
+        EXPECT_FALSE(readDocumentFile(path).isRtf);
+    }
+
+    const QString rtfPath = file("out.Rtf");
+    ASSERT_TRUE(writeDocumentBytes(rtfPath, rtf).ok);
+    EXPECT_EQ(disk(rtfPath), rtf);
+}
+
+TEST(DocumentFile, RtfPath)
+{
+    EXPECT_TRUE(isRtfPath(QStringLiteral("/a/b.rtf")));
+    EXPECT_TRUE(isRtfPath(QStringLiteral("/a/b.Rtf")));
+    EXPECT_TRUE(isRtfPath(QStringLiteral("/a/bRTF")));
+    EXPECT_FALSE(isRtfPath(QStringLiteral("/a/b.rtf.htm")));
+    EXPECT_FALSE(isRtfPath(QStringLiteral("/a/b.txt")));
+    EXPECT_FALSE(isRtfPath(QStringLiteral("tf")));
+}
+
+TEST_F(DocumentFileTest, FailuresGiveTheOsTextAndKeepTheOldFile)
+{
+    const QString missing = file("nothing.htm");
+    const ReadResult noFile = readDocumentFile(missing);
+    EXPECT_FALSE(noFile.ok);
+    EXPECT_FALSE(noFile.error.isEmpty());
+    EXPECT_FALSE(readDocumentFile(m_dir.path()).ok);
+
+    const QString blocker = file("plain.txt");
+    put(blocker, "old");
+    struct Case
+    {
+        const char *name;
+        QString path;
+    };
+    const Case cases[] = {
+        {"parent is a regular file", blocker + QStringLiteral("/doc.htm")},
+        {"folder does not exist", file("no/such/doc.htm")},
+        {"target is a folder", m_dir.path()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const WriteResult text = writeDocumentFile(c.path, QStringLiteral("x"), DocumentFormat());
+        EXPECT_FALSE(text.ok);
+        EXPECT_FALSE(text.error.isEmpty());
+        const WriteResult bytes = writeDocumentBytes(c.path, "{\\rtf1}");
+        EXPECT_FALSE(bytes.ok);
+        EXPECT_FALSE(bytes.error.isEmpty());
+    }
+    EXPECT_EQ(disk(blocker), QByteArray("old"));
+
+    // Read-only by its owner's write bit, which holds even for root.
+    ASSERT_TRUE(QFile::setPermissions(blocker, QFile::ReadOwner | QFile::ReadGroup));
+    const WriteResult readOnly = writeDocumentFile(blocker, QStringLiteral("new"), DocumentFormat());
+    EXPECT_FALSE(readOnly.ok);
+    EXPECT_FALSE(readOnly.error.isEmpty());
+    EXPECT_EQ(disk(blocker), QByteArray("old"));
+}
+
+TEST_F(DocumentFileTest, ReplacingKeepsPermissions)
+{
+    const QString path = file("kept.htm");
+    put(path, "old");
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
+    ASSERT_TRUE(writeDocumentFile(path, QStringLiteral("new"), DocumentFormat()).ok);
+    EXPECT_EQ(disk(path), QByteArray("new"));
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                          | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              mode);
+}
+
+TEST(DocumentFile, FileSizeText)
+{
+    const QLocale cs(QStringLiteral("cs_CZ"));
+    const QLocale c = QLocale::c();
+    struct Case
+    {
+        qint64 bytes;
+        const char *comma;
+        const char *point;
+    };
+    const Case cases[] = {
+        {0, " 0 kB", " 0 kB"},
+        {-5, " 0 kB", " 0 kB"},
+        {5, " 0 kB", " 0 kB"},               // 0.0049
+        {6, " 0,01 kB", " 0.01 kB"},         // 0.0059
+        {1024, " 1 kB", " 1 kB"},
+        {1536, " 1,5 kB", " 1.5 kB"},
+        {2048, " 2 kB", " 2 kB"},
+        {1126, " 1,1 kB", " 1.1 kB"},        // 1.0996
+        {1535, " 1,5 kB", " 1.5 kB"},        // 1.4990
+        {1034, " 1,01 kB", " 1.01 kB"},      // 1.0098
+        // Exact halves go to the even digit.
+        {128, " 0,12 kB", " 0.12 kB"},       // 0.125
+        {384, " 0,38 kB", " 0.38 kB"},       // 0.375
+        {640, " 0,62 kB", " 0.62 kB"},       // 0.625
+        {1152, " 1,12 kB", " 1.12 kB"},      // 1.125
+        {1408, " 1,38 kB", " 1.38 kB"},      // 1.375
+        {1023, " 1 kB", " 1 kB"},            // 0.999 rounds up to a whole number
+        {12800, " 12,5 kB", " 12.5 kB"},
+        {1073741824, " 1048576 kB", " 1048576 kB"},
+        {(qint64(1) << 40) + 128, " 1073741824,12 kB", " 1073741824.12 kB"},
+        {(qint64(1) << 40) + 384, " 1073741824,38 kB", " 1073741824.38 kB"},
+        {std::numeric_limits<qint64>::max(), " 9007199254740992 kB", " 9007199254740992 kB"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.bytes);
+        EXPECT_EQ(fileSizeText(k.bytes, cs), QString::fromLatin1(k.comma));
+        EXPECT_EQ(fileSizeText(k.bytes, c), QString::fromLatin1(k.point));
+    }
+}
+
+TEST_F(DocumentFileTest, FileSizeTextForPath)
+{
+    const QLocale cs(QStringLiteral("cs_CZ"));
+    const QString path = file("size.htm");
+    put(path, QByteArray(1536, 'x'));
+    EXPECT_EQ(fileSizeTextForPath(path, cs), QStringLiteral(" 1,5 kB"));
+    EXPECT_EQ(fileSizeTextForPath(file("missing.htm"), cs), QStringLiteral(" 0 kB"));
+    EXPECT_EQ(fileSizeTextForPath(QString(), cs), QStringLiteral(" 0 kB"));
+    EXPECT_EQ(fileSizeTextForPath(m_dir.path(), cs), QStringLiteral(" 0 kB"));
+}
