@@ -1,6 +1,7 @@
 #include "editor/documentfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -205,6 +206,17 @@ TEST_F(DocumentFileTest, ReplacingKeepsPermissions)
                                           | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
                                           | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
               mode);
+}
+
+TEST_F(DocumentFileTest, SavingThroughASymlinkWritesItsTarget)
+{
+    const QString target = file("target.htm");
+    const QString link = file("link.htm");
+    put(target, "old");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(writeDocumentFile(link, QStringLiteral("new"), DocumentFormat()).ok);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(disk(target), QByteArray("new"));
 }
 
 TEST(DocumentFile, FileSizeText)
