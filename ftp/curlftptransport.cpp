@@ -1,0 +1,567 @@
+#include "ftp/curlftptransport.h"
+
+#include "ftp/ftplogic.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace {
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlErrorMap
+{
+    CURLcode curl;
+    quint32 error;
+};
+
+// Failures that are not a server's answer; anything not listed is ErrorInternal.
+const CurlErrorMap kCurlErrors[] = {
+    {CURLE_URL_MALFORMAT, FtpTransport::ErrorInvalidServer},
+    {CURLE_COULDNT_RESOLVE_PROXY, FtpTransport::ErrorNameNotResolved},
+    {CURLE_COULDNT_RESOLVE_HOST, FtpTransport::ErrorNameNotResolved},
+    {CURLE_COULDNT_CONNECT, FtpTransport::ErrorCannotConnect},
+    {CURLE_FTP_ACCEPT_FAILED, FtpTransport::ErrorCannotConnect},
+    {CURLE_FTP_CANT_GET_HOST, FtpTransport::ErrorCannotConnect},
+    {CURLE_FTP_PORT_FAILED, FtpTransport::ErrorCannotConnect},
+    {CURLE_OPERATION_TIMEDOUT, FtpTransport::ErrorTimeout},
+    {CURLE_FTP_ACCEPT_TIMEOUT, FtpTransport::ErrorTimeout},
+    {CURLE_ABORTED_BY_CALLBACK, FtpTransport::ErrorCancelled},
+    {CURLE_PARTIAL_FILE, FtpTransport::ErrorConnectionAborted},
+    {CURLE_RECV_ERROR, FtpTransport::ErrorConnectionAborted},
+    {CURLE_SEND_ERROR, FtpTransport::ErrorConnectionAborted},
+    {CURLE_GOT_NOTHING, FtpTransport::ErrorConnectionAborted},
+    {CURLE_FTP_WEIRD_SERVER_REPLY, FtpTransport::ErrorConnectionAborted},
+    {CURLE_FTP_WEIRD_PASV_REPLY, FtpTransport::ErrorConnectionAborted},
+    {CURLE_FTP_WEIRD_227_FORMAT, FtpTransport::ErrorConnectionAborted},
+    {CURLE_WRITE_ERROR, FtpTransport::ErrorWriteFault},
+    {CURLE_READ_ERROR, FtpTransport::ErrorReadFault},
+};
+
+quint32 mapCurlError(CURLcode code)
+{
+    for (const CurlErrorMap &row : kCurlErrors) {
+        if (row.curl == code)
+            return row.error;
+    }
+    return FtpTransport::ErrorInternal;
+}
+
+// Every character but letters and digits is escaped, dots included, so that a listed
+// name such as ".." reaches the server as it was listed instead of being folded away.
+QByteArray encodeSegment(const QString &segment)
+{
+    return QUrl::toPercentEncoding(segment, QByteArray(), QByteArrayLiteral(".-_~"));
+}
+
+} // namespace
+
+struct CurlFtpTransport::Session
+{
+    QString proxy;
+};
+
+struct CurlFtpTransport::Connection
+{
+    Handle session = 0;
+    CURL *curl = nullptr;
+    QString host;
+    int port = 21;
+    QString user;
+    QString password;
+    bool passive = true;
+    QStringList folder;                 // current folder below the login folder
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Connection()
+    {
+        if (curl)
+            curl_easy_cleanup(curl);
+    }
+};
+
+struct CurlFtpTransport::Find
+{
+    Handle connection = 0;
+    QList<FtpFindData> entries;
+    int next = 0;
+};
+
+struct CurlFtpTransport::Request
+{
+    enum Kind { Command, List, Get, Put } kind = Command;
+    quint32 transferType = TransferBinary;
+    QList<FtpFindData> entries;
+    QSaveFile *out = nullptr;
+    QFile *in = nullptr;
+    quint32 localError = 0;
+    QString localErrorText;
+    bool cancelled = false;
+};
+
+CurlFtpTransport::CurlFtpTransport()
+{
+    initCurlOnce();
+}
+
+CurlFtpTransport::~CurlFtpTransport() = default;
+
+void CurlFtpTransport::setTimeouts(int connectSeconds, int responseSeconds)
+{
+    m_connectTimeout = connectSeconds;
+    m_responseTimeout = responseSeconds;
+}
+
+FtpTransport::Handle CurlFtpTransport::newHandle()
+{
+    return ++m_lastHandle;
+}
+
+void CurlFtpTransport::fail(quint32 error, const QString &text)
+{
+    m_error = error;
+    m_errorText = text;
+}
+
+bool CurlFtpTransport::succeed()
+{
+    m_error = 0;
+    m_errorText.clear();
+    return true;
+}
+
+CurlFtpTransport::Connection *CurlFtpTransport::connection(Handle handle)
+{
+    const auto it = m_connections.find(handle);
+    return it == m_connections.end() ? nullptr : it->second.get();
+}
+
+QString CurlFtpTransport::url(const Connection &conn, const QString &name) const
+{
+    QByteArray text = "ftp://";
+    const QByteArray host = QUrl::toAce(conn.host).isEmpty() ? conn.host.toUtf8()
+                                                             : QUrl::toAce(conn.host);
+    text += conn.host.contains(QLatin1Char(':')) ? "[" + conn.host.toUtf8() + "]" : host;
+    text += ':' + QByteArray::number(conn.port) + '/';
+    for (const QString &segment : conn.folder)
+        text += encodeSegment(segment) + '/';
+    if (name == QLatin1String("*"))
+        text += '*';
+    else
+        text += encodeSegment(name);
+    return QString::fromLatin1(text);
+}
+
+FtpTransport::Handle CurlFtpTransport::internetOpen(const QString &proxy)
+{
+    auto session = std::make_unique<Session>();
+    session->proxy = proxy.trimmed();
+    const Handle handle = newHandle();
+    m_sessions[handle] = std::move(session);
+    succeed();
+    return handle;
+}
+
+FtpTransport::Handle CurlFtpTransport::internetConnect(Handle session, const Login &login)
+{
+    if (m_request) {
+        fail(ErrorBusy);
+        return 0;
+    }
+    if (m_sessions.find(session) == m_sessions.end()) {
+        fail(ErrorInvalidHandle);
+        return 0;
+    }
+    const FtpLogic::ServerAddress address = FtpLogic::parseServer(login.server);
+    if (!address.valid) {
+        fail(ErrorInvalidServer, QStringLiteral("Neplatné jméno FTP serveru"));
+        return 0;
+    }
+    auto conn = std::make_unique<Connection>();
+    conn->session = session;
+    conn->curl = curl_easy_init();
+    conn->host = address.host;
+    conn->port = address.port;
+    conn->user = login.user;
+    conn->password = login.password;
+    conn->passive = login.passive;
+    if (!conn->curl) {
+        fail(ErrorInternal);
+        return 0;
+    }
+    // Logging in now, as the caller expects a connect to prove the server and account.
+    Request request;
+    if (!perform(*conn, request))
+        return 0;
+    const Handle handle = newHandle();
+    m_connections[handle] = std::move(conn);
+    return handle;
+}
+
+bool CurlFtpTransport::setCurrentDirectory(Handle connectionHandle, const QString &path)
+{
+    Connection *conn = connection(connectionHandle);
+    if (!conn) {
+        fail(ErrorInvalidHandle);
+        return false;
+    }
+    QStringList folder = path.startsWith(QLatin1Char('/')) ? QStringList() : conn->folder;
+    folder += path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+
+    const QStringList previous = conn->folder;
+    conn->folder = folder;
+    Request request;
+    if (!perform(*conn, request)) {
+        conn->folder = previous;
+        return false;
+    }
+    return true;
+}
+
+FtpTransport::Handle CurlFtpTransport::findFirstFile(Handle connectionHandle, FtpFindData *data)
+{
+    Connection *conn = connection(connectionHandle);
+    if (!conn) {
+        fail(ErrorInvalidHandle);
+        return 0;
+    }
+    Request request;
+    request.kind = Request::List;
+    if (!perform(*conn, request)) {
+        // A listing that matched nothing is an empty folder, not a failure of the server.
+        if (m_lastCurlCode == CURLE_REMOTE_FILE_NOT_FOUND && m_error != ErrorExtended
+            && !request.cancelled)
+            fail(ErrorNoMoreFiles);
+        return 0;
+    }
+    if (request.entries.isEmpty()) {
+        fail(ErrorNoMoreFiles);
+        return 0;
+    }
+    auto find = std::make_unique<Find>();
+    find->connection = connectionHandle;
+    find->entries = request.entries;
+    find->next = 1;
+    if (data)
+        *data = find->entries.first();
+    const Handle handle = newHandle();
+    m_finds[handle] = std::move(find);
+    return handle;
+}
+
+bool CurlFtpTransport::findNextFile(Handle findHandle, FtpFindData *data)
+{
+    const auto it = m_finds.find(findHandle);
+    if (it == m_finds.end()) {
+        fail(ErrorInvalidHandle);
+        return false;
+    }
+    Find &find = *it->second;
+    if (find.next >= find.entries.size()) {
+        fail(ErrorNoMoreFiles);
+        return false;
+    }
+    if (data)
+        *data = find.entries.at(find.next);
+    ++find.next;
+    return succeed();
+}
+
+bool CurlFtpTransport::getFile(Handle connectionHandle, const QString &remoteName,
+                               const QString &localPath, quint32 transferType)
+{
+    Connection *conn = connection(connectionHandle);
+    if (!conn) {
+        fail(ErrorInvalidHandle);
+        return false;
+    }
+    if (m_request) {
+        fail(ErrorBusy);
+        return false;
+    }
+    // Written beside the target and renamed over it only when the whole file arrived.
+    QSaveFile out(localPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        fail(ErrorAccessDenied, out.errorString());
+        return false;
+    }
+    Request request;
+    request.kind = Request::Get;
+    request.transferType = transferType;
+    request.out = &out;
+    if (!perform(*conn, request, remoteName)) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        fail(ErrorWriteFault, out.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool CurlFtpTransport::putFile(Handle connectionHandle, const QString &localPath,
+                               const QString &remoteName, quint32 transferType)
+{
+    Connection *conn = connection(connectionHandle);
+    if (!conn) {
+        fail(ErrorInvalidHandle);
+        return false;
+    }
+    if (m_request) {
+        fail(ErrorBusy);
+        return false;
+    }
+    QFile in(localPath);
+    if (!in.exists()) {
+        fail(ErrorFileNotFound, QStringLiteral("Soubor %1 neexistuje").arg(localPath));
+        return false;
+    }
+    if (!in.open(QIODevice::ReadOnly)) {
+        fail(ErrorReadFault, in.errorString());
+        return false;
+    }
+    Request request;
+    request.kind = Request::Put;
+    request.transferType = transferType;
+    request.in = &in;
+    return perform(*conn, request, remoteName);
+}
+
+void CurlFtpTransport::closeHandle(Handle handle)
+{
+    if (m_request) {
+        // Closing from inside a running call would pull the easy handle from under libcurl.
+        m_pendingCloses << handle;
+        return;
+    }
+    if (m_finds.erase(handle))
+        return;
+    if (m_connections.find(handle) != m_connections.end()) {
+        for (auto it = m_finds.begin(); it != m_finds.end();) {
+            it = it->second->connection == handle ? m_finds.erase(it) : std::next(it);
+        }
+        m_connections.erase(handle);
+        return;
+    }
+    if (m_sessions.erase(handle)) {
+        QList<Handle> owned;
+        for (const auto &entry : m_connections) {
+            if (entry.second->session == handle)
+                owned << entry.first;
+        }
+        for (const Handle conn : owned)
+            closeHandle(conn);
+    }
+}
+
+bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString &name)
+{
+    if (m_request) {
+        fail(ErrorBusy);
+        return false;
+    }
+    CURL *curl = conn.curl;
+    // A reset keeps the live control connection; every option is set again below.
+    curl_easy_reset(curl);
+    const Session *session = m_sessions.count(conn.session) ? m_sessions.at(conn.session).get()
+                                                            : nullptr;
+
+    QString target;
+    switch (request.kind) {
+    case Request::Command:
+        target = url(conn, QString());
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        break;
+    case Request::List:
+        target = url(conn, QStringLiteral("*"));
+        curl_easy_setopt(curl, CURLOPT_WILDCARDMATCH, 1L);
+        curl_easy_setopt(curl, CURLOPT_CHUNK_BGN_FUNCTION, &CurlFtpTransport::onChunkBegin);
+        curl_easy_setopt(curl, CURLOPT_CHUNK_DATA, this);
+        break;
+    case Request::Get:
+        target = url(conn, name);
+        break;
+    case Request::Put:
+        target = url(conn, name);
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, &CurlFtpTransport::onRead);
+        curl_easy_setopt(curl, CURLOPT_READDATA, this);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.in->size()));
+        break;
+    }
+    const QByteArray urlBytes = target.toLatin1();
+    const QByteArray user = conn.user.toUtf8();
+    const QByteArray password = conn.password.toUtf8();
+    const QByteArray proxy = session ? session->proxy.toUtf8() : QByteArray();
+
+    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    if (!conn.user.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    }
+    // An empty proxy also keeps libcurl from taking one from the environment.
+    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
+    if (!proxy.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
+    if (!conn.passive)
+        curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, request.transferType == TransferAscii ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(m_connectTimeout));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_responseTimeout));
+    curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, long(m_connectTimeout) * 1000L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(m_responseTimeout));
+    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CurlFtpTransport::onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlFtpTransport::onWrite);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlFtpTransport::onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    conn.errorBuffer[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, conn.errorBuffer);
+
+    m_pendingResponse.clear();
+    m_pendingCode = 0;
+    m_request = &request;
+    const CURLcode result = curl_easy_perform(curl);
+    m_request = nullptr;
+
+    long responseCode = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &responseCode);
+    // Never leave the password in the handle's options between calls.
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, "");
+
+    const QList<Handle> closes = std::exchange(m_pendingCloses, {});
+    for (const Handle handle : closes)
+        closeHandle(handle);
+
+    m_lastCurlCode = int(result);
+    if (result == CURLE_OK)
+        return succeed();
+    if (request.cancelled)
+        fail(ErrorCancelled, QString::fromUtf8(curl_easy_strerror(result)));
+    else if (request.localError)
+        fail(request.localError, request.localErrorText);
+    else if (responseCode >= 400)
+        fail(ErrorExtended);
+    else
+        fail(mapCurlError(result), QString::fromUtf8(conn.errorBuffer[0] ? conn.errorBuffer
+                                                                         : curl_easy_strerror(result)));
+    return false;
+}
+
+void CurlFtpTransport::takeResponseLine(const QByteArray &raw)
+{
+    QByteArray line = raw;
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    const auto codeOf = [](const QByteArray &text) {
+        if (text.size() < 3)
+            return 0;
+        for (int i = 0; i < 3; ++i) {
+            if (text.at(i) < '0' || text.at(i) > '9')
+                return 0;
+        }
+        return text.left(3).toInt();
+    };
+    const int code = codeOf(line);
+    const char mark = line.size() > 3 ? line.at(3) : ' ';
+    if (m_pendingCode == 0) {
+        if (code == 0)
+            return;
+        if (mark == '-') {
+            m_pendingCode = code;
+            m_pendingResponse = line.mid(4);
+            return;
+        }
+        m_response = {code, QString::fromUtf8(line.mid(4))};
+        return;
+    }
+    m_pendingResponse += "\r\n";
+    if (code == m_pendingCode && mark == ' ') {
+        m_pendingResponse += line.mid(4);
+        m_response = {m_pendingCode, QString::fromUtf8(m_pendingResponse)};
+        m_pendingCode = 0;
+        m_pendingResponse.clear();
+        return;
+    }
+    m_pendingResponse += (code == m_pendingCode && mark == '-') ? line.mid(4) : line;
+}
+
+size_t CurlFtpTransport::onHeader(char *data, size_t size, size_t count, void *self)
+{
+    static_cast<CurlFtpTransport *>(self)->takeResponseLine(QByteArray(data, int(size * count)));
+    return size * count;
+}
+
+size_t CurlFtpTransport::onWrite(char *data, size_t size, size_t count, void *self)
+{
+    Request *request = static_cast<CurlFtpTransport *>(self)->m_request;
+    const size_t bytes = size * count;
+    if (!request || !request->out)
+        return bytes; // listings and commands carry nothing we keep
+    if (request->out->write(data, qint64(bytes)) != qint64(bytes)) {
+        request->localError = ErrorWriteFault;
+        request->localErrorText = request->out->errorString();
+        return 0;
+    }
+    return bytes;
+}
+
+size_t CurlFtpTransport::onRead(char *data, size_t size, size_t count, void *self)
+{
+    Request *request = static_cast<CurlFtpTransport *>(self)->m_request;
+    if (!request || !request->in)
+        return 0;
+    const qint64 got = request->in->read(data, qint64(size * count));
+    if (got < 0) {
+        request->localError = ErrorReadFault;
+        request->localErrorText = request->in->errorString();
+        return CURL_READFUNC_ABORT;
+    }
+    return size_t(got);
+}
+
+int CurlFtpTransport::onProgress(void *self, qint64 dlTotal, qint64 dlNow, qint64 ulTotal,
+                                 qint64 ulNow)
+{
+    auto *transport = static_cast<CurlFtpTransport *>(self);
+    Request *request = transport->m_request;
+    if (!transport->m_progress || !request)
+        return 0;
+    const bool up = request->kind == Request::Put;
+    if (!transport->m_progress(up ? ulNow : dlNow, up ? ulTotal : dlTotal)) {
+        request->cancelled = true;
+        return 1;
+    }
+    return 0;
+}
+
+long CurlFtpTransport::onChunkBegin(const void *info, void *self, int)
+{
+    auto *transport = static_cast<CurlFtpTransport *>(self);
+    const auto *file = static_cast<const curl_fileinfo *>(info);
+    if (transport->m_request && transport->m_request->kind == Request::List && file) {
+        FtpFindData entry;
+        entry.fileName = QString::fromUtf8(file->filename ? file->filename : "");
+        entry.attributes = file->filetype == CURLFILETYPE_DIRECTORY ? AttributeDirectory
+                                                                    : AttributeNormal;
+        transport->m_request->entries << entry;
+    }
+    // Only the names are wanted, never the files' content.
+    return CURL_CHUNK_BGN_FUNC_SKIP;
+}

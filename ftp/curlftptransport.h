@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ftp/ftptransport.h"
+
+#include <QList>
+
+#include <map>
+#include <memory>
+
+class QFile;
+class QSaveFile;
+
+// FtpTransport over libcurl's easy interface. Each connection keeps one easy handle, so
+// its control connection is reused from call to call; the current folder is kept here
+// and sent with each request. Calls block; the progress function runs while they wait.
+class CurlFtpTransport : public FtpTransport
+{
+public:
+    CurlFtpTransport();
+    ~CurlFtpTransport() override;
+
+    CurlFtpTransport(const CurlFtpTransport &) = delete;
+    CurlFtpTransport &operator=(const CurlFtpTransport &) = delete;
+
+    // Limits for connecting and for each server answer (and a stalled data transfer).
+    void setTimeouts(int connectSeconds, int responseSeconds);
+
+    Handle internetOpen(const QString &proxy) override;
+    Handle internetConnect(Handle session, const Login &login) override;
+    bool setCurrentDirectory(Handle connection, const QString &path) override;
+    Handle findFirstFile(Handle connection, FtpFindData *data) override;
+    bool findNextFile(Handle find, FtpFindData *data) override;
+    bool getFile(Handle connection, const QString &remoteName, const QString &localPath,
+                 quint32 transferType) override;
+    bool putFile(Handle connection, const QString &localPath, const QString &remoteName,
+                 quint32 transferType) override;
+    void closeHandle(Handle handle) override;
+
+    quint32 lastError() const override { return m_error; }
+    QString lastErrorText() const override { return m_errorText; }
+    Response lastResponse() const override { return m_response; }
+
+    void setProgress(Progress progress) override { m_progress = std::move(progress); }
+
+private:
+    struct Session;
+    struct Connection;
+    struct Find;
+    struct Request;
+
+    Connection *connection(Handle handle);
+    Handle newHandle();
+    void fail(quint32 error, const QString &text = QString());
+    bool succeed();
+    bool perform(Connection &conn, Request &request, const QString &name = QString());
+    QString url(const Connection &conn, const QString &name) const;
+
+    static size_t onHeader(char *data, size_t size, size_t count, void *self);
+    static size_t onWrite(char *data, size_t size, size_t count, void *self);
+    static size_t onRead(char *data, size_t size, size_t count, void *self);
+    static int onProgress(void *self, qint64 dlTotal, qint64 dlNow, qint64 ulTotal, qint64 ulNow);
+    static long onChunkBegin(const void *info, void *self, int remains);
+    void takeResponseLine(const QByteArray &line);
+
+    std::map<Handle, std::unique_ptr<Session>> m_sessions;
+    std::map<Handle, std::unique_ptr<Connection>> m_connections;
+    std::map<Handle, std::unique_ptr<Find>> m_finds;
+    Handle m_lastHandle = 0;
+
+    int m_connectTimeout = 30;
+    int m_responseTimeout = 30;
+    Progress m_progress;
+    Request *m_request = nullptr;   // the call in progress, if any
+    QList<Handle> m_pendingCloses;  // closed while a call was running
+    int m_lastCurlCode = 0;
+
+    quint32 m_error = 0;
+    QString m_errorText;
+    Response m_response;
+    QByteArray m_pendingResponse;   // lines of a multi-line answer so far
+    int m_pendingCode = 0;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Decisions of the FTP window that need no window: paths, names, enabled states, texts.
+namespace FtpLogic {
+
+struct ServerAddress
+{
+    QString host;       // without brackets for IPv6
+    int port = 21;
+    bool valid = false;
+};
+
+// "host", "host:port", "[v6]:port" or a bare IPv6 address; an "ftp://" prefix and a
+// trailing "/" are tolerated.
+ServerAddress parseServer(const QString &text);
+
+// The remote folder a tree path names: the server's name (when the path starts with it)
+// is cut off, and an empty result is the login folder "/".
+QString remotePath(const QString &path, const QString &server);
+
+struct NodePath
+{
+    QString folder;     // up to and including the last "/"
+    QString name;       // after it
+};
+NodePath splitNodePath(const QString &text);
+
+// True when a name from a server listing may be used as a local file name.
+bool isSafeLocalName(const QString &name);
+
+// Enabled state of the window's controls for a session state.
+struct UiState
+{
+    bool serverFields = false;  // server, user, password, passive, close session, bin/ascii
+    bool connect = false;
+    bool connected = false;     // disconnect, get, put
+    bool start = false;         // start and proxy field
+};
+UiState uiState(bool sessionOpen, bool isConnected);
+
+QString extendedErrorText(const QString &call, int responseCode, const QString &responseText);
+QString errorQuestionText(const QString &call, quint32 error, const QString &description);
+
+// Roots of the mounted volumes, "/" first, no duplicates.
+QStringList volumeRoots();
+
+} // namespace FtpLogic
