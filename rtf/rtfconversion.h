@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Converts a document's RTF to HTML. On failure the reader has told the user and
+// *html is left as it was, so the caller keeps the document unchanged.
+bool convertRtfToHtml(const QString &rtfText, QString *html, double twipsPerPixel = 15.0);

@@ -1,0 +1,813 @@
+#include "rtf/rtfdocumentreader.h"
+
+#include "rtf/rtfcodepage.h"
+#include "rtf/rtfnumber.h"
+#include "rtf/xsartf.h"
+
+#include <QColor>
+#include <QCryptographicHash>
+#include <QHash>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QUrl>
+#include <QVector>
+
+namespace {
+
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture };
+
+// Destinations whose content is never document text.
+const char16_t *const kSkippedDestinations[] = {
+    u"stylesheet", u"info", u"header", u"headerl", u"headerr", u"headerf", u"footer",
+    u"footerl", u"footerr", u"footerf", u"footnote", u"annotation", u"listtable",
+    u"listoverridetable", u"rsidtbl", u"generator", u"xmlnstbl", u"pgdsctbl", u"revtbl",
+    u"pntext", u"listtext", u"fldinst", u"nonshppict", u"shpinst", u"template", u"userprops",
+    u"object", u"objdata", u"xe", u"tc", u"bkmkstart", u"bkmkend", u"pnseclvl", u"themedata",
+    u"colorschememapping", u"latentstyles", u"datastore", u"filetbl", u"private",
+};
+
+struct SpecialChar
+{
+    const char16_t *word;
+    char16_t ch;
+};
+
+const SpecialChar kSpecialChars[] = {
+    {u"tab", u'\t'},        {u"emdash", 0x2014},    {u"endash", 0x2013},
+    {u"bullet", 0x2022},    {u"lquote", 0x2018},    {u"rquote", 0x2019},
+    {u"ldblquote", 0x201C}, {u"rdblquote", 0x201D}, {u"emspace", 0x2003},
+    {u"enspace", 0x2002},   {u"qmspace", 0x2005},
+};
+
+// \fcharset values that name a code page of their own.
+struct Charset
+{
+    int charset;
+    int codePage;
+};
+
+const Charset kCharsets[] = {
+    {238, 1250}, {204, 1251}, {161, 1253}, {162, 1254}, {177, 1255},
+    {178, 1256}, {186, 1257}, {163, 1258},
+};
+
+constexpr int kMaxPictureSide = 4096; // pixels of a placeholder for an unreadable picture
+
+struct CharState
+{
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int font = -1; // -1: the default font
+    int halfPoints = 24;
+    int color = 0;
+};
+
+struct ParaState
+{
+    Qt::Alignment align = Qt::AlignLeft;
+    bool bullet = false;
+};
+
+struct Group
+{
+    CharState ch;
+    ParaState para;
+    Dest dest = Dest::Text;
+    int uc = 1;
+    bool fresh = true;   // no control word seen yet in this group
+    bool starred = false;
+};
+
+struct FontEntry
+{
+    QString name;
+    int codePage = 0;
+};
+
+struct Picture
+{
+    QByteArray data;
+    bool binary = false;
+    const char *format = nullptr;
+    qint64 picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
+};
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\r' || c == u'\n';
+}
+
+bool isAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+class Parser
+{
+public:
+    Parser(QTextCursor &cursor, double twipsPerPixel)
+        : m_cursor(cursor)
+        , m_twipsPerPixel(twipsPerPixel > 0 ? twipsPerPixel : 15.0)
+    {
+    }
+
+    void run(const QString &source);
+
+private:
+    Group &top() { return m_groups.last(); }
+    void openGroup();
+    void closeGroup();
+    void finish();
+    void controlWord(QStringView name, bool hasParam, qint32 param);
+    void controlSymbol(QChar symbol);
+    void destination(QStringView name);
+    void text(QStringView run);
+    void literal(QChar ch);
+    void hexByte(int byte);
+
+    void appendText(QStringView s);
+    void flushText();
+    void ensureBlock();
+    void paragraphBreak();
+    void applyParagraph();
+    QTextCharFormat charFormat() const;
+    const RtfCodePage &codePageFor(int codePage);
+    void finishPicture();
+    void commitFont();
+
+    QTextCursor &m_cursor;
+    double m_twipsPerPixel;
+    QVector<Group> m_groups;
+    QHash<int, FontEntry> m_fonts;
+    QVector<QColor> m_colors;
+    int m_defaultFont = 0;
+    int m_codePage = RtfCodePage::DefaultCodePage;
+    QHash<int, RtfCodePage> m_codePages;
+
+    qint64 m_pendingSkip = 0;
+    QString m_pendingText;
+    CharState m_pendingFormat;
+    bool m_pendingBreak = false;
+    bool m_paragraphTouched = false;
+
+    int m_fontNumber = -1;
+    int m_fontCharset = 0;
+    QString m_fontName;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorSet = false;
+    Picture m_picture;
+    int m_pictureDepth = -1;
+};
+
+void Parser::run(const QString &source)
+{
+    m_codePage = RtfCodePage::findAnsiCodePage(source);
+    const QStringView t(source);
+    const qsizetype n = t.size();
+    qsizetype pos = 0;
+    m_groups.reserve(64);
+    while (pos < n) {
+        const QChar c = t[pos];
+        if (c == u'{') {
+            openGroup();
+            ++pos;
+            continue;
+        }
+        if (c == u'}') {
+            ++pos;
+            if (m_groups.size() == 1) {
+                finish();
+                closeGroup();
+                break;
+            }
+            closeGroup();
+            continue;
+        }
+        if (m_groups.isEmpty()) { // text outside the document group
+            ++pos;
+            continue;
+        }
+        if (c != u'\\') {
+            const qsizetype end = XSARTF::GetTokenEnd(t, pos + 1);
+            text(t.mid(pos, end - pos));
+            pos = end;
+            continue;
+        }
+        // A backslash: escaped character, hex escape, control symbol or control word.
+        if (pos + 1 >= n)
+            break;
+        const QChar next = t[pos + 1];
+        if (next == u'\\' || next == u'{' || next == u'}') {
+            literal(next);
+            pos += 2;
+            continue;
+        }
+        if (next == u'\r' || next == u'\n') {
+            m_pendingSkip = 0;
+            paragraphBreak();
+            pos += 2;
+            continue;
+        }
+        if (next == u'\'') {
+            int value = 0;
+            int digits = 0;
+            for (qsizetype i = pos + 2; i < qMin(pos + 4, n); ++i) {
+                const int d = hexValue(t[i]);
+                if (d < 0)
+                    break;
+                value = value * 16 + d;
+                ++digits;
+            }
+            if (digits > 0)
+                hexByte(value);
+            pos = qMin(pos + 4, n);
+            continue;
+        }
+        const qsizetype end = XSARTF::GetTokenEnd(t, pos + 1);
+        const QStringView raw = t.mid(pos, end - pos);
+        QStringView rest;
+        if (!isAsciiLetter(next)) {
+            m_pendingSkip = 0;
+            controlSymbol(next);
+            rest = raw.mid(2);
+        } else {
+            qsizetype i = 1;
+            while (i < raw.size() && isAsciiLetter(raw[i]))
+                ++i;
+            const QStringView name = raw.mid(1, i - 1);
+            bool hasParam = false;
+            qint32 param = 0;
+            if (i < raw.size() && (raw[i] == u'-' || raw[i].isDigit())) {
+                const auto num = RtfNumber::read(raw.mid(i));
+                if (num.length > 0) {
+                    i += num.length;
+                    hasParam = num.status == RtfNumber::Status::Ok;
+                    param = num.value;
+                    if (!hasParam) { // an overflowing number: the word is ignored
+                        rest = raw.mid(i);
+                        if (rest.startsWith(u' '))
+                            rest = rest.mid(1);
+                        text(rest);
+                        pos = end;
+                        continue;
+                    }
+                }
+            }
+            rest = raw.mid(i);
+            if (rest.startsWith(u' '))
+                rest = rest.mid(1);
+            m_pendingSkip = 0;
+            controlWord(name, hasParam, param);
+            if (name == u"bin" && hasParam && param > 0) {
+                const qsizetype take = qMin<qsizetype>(param, n - end);
+                if (!m_groups.isEmpty() && top().dest == Dest::Picture) {
+                    m_picture.data += t.mid(end, take).toLatin1();
+                    m_picture.binary = true;
+                }
+                pos = end + take;
+                continue;
+            }
+        }
+        if (!rest.isEmpty())
+            text(rest);
+        pos = end;
+    }
+    // The text was cut short: close what is open.
+    while (m_groups.size() > 1)
+        closeGroup();
+    if (!m_groups.isEmpty()) {
+        finish();
+        closeGroup();
+    }
+}
+
+void Parser::finish()
+{
+    flushText();
+    if (!m_pendingBreak && m_paragraphTouched && m_cursor.atBlockEnd())
+        applyParagraph();
+    // The last paragraph mark ends the text; inside a document it still breaks the line.
+    if (m_pendingBreak && !m_cursor.atEnd())
+        m_cursor.insertBlock(QTextBlockFormat());
+}
+
+void Parser::openGroup()
+{
+    m_pendingSkip = 0;
+    if (m_groups.isEmpty()) {
+        m_groups.append(Group());
+        return;
+    }
+    Group g = top();
+    g.fresh = true;
+    g.starred = false;
+    m_groups.append(g);
+}
+
+void Parser::closeGroup()
+{
+    m_pendingSkip = 0;
+    if (m_groups.isEmpty())
+        return;
+    const Group closing = top();
+    if (closing.dest == Dest::FontTable && !m_fontName.isEmpty())
+        commitFont();
+    if (closing.dest == Dest::Picture && m_groups.size() - 1 == m_pictureDepth)
+        finishPicture();
+    m_groups.removeLast();
+}
+
+void Parser::destination(QStringView name)
+{
+    Group &g = top();
+    if (g.dest == Dest::Skip)
+        return;
+    if (name == u"fonttbl") {
+        g.dest = Dest::FontTable;
+    } else if (name == u"colortbl") {
+        g.dest = Dest::ColorTable;
+        m_colors.clear();
+        m_colorSet = false;
+    } else if (name == u"pict") {
+        if (g.dest != Dest::Picture) {
+            g.dest = Dest::Picture;
+            m_picture = Picture();
+            m_pictureDepth = m_groups.size() - 1;
+        }
+    } else if (name == u"pn") {
+        // A paragraph numbering group marks its paragraph as a list item.
+        if (m_groups.size() >= 2)
+            m_groups[m_groups.size() - 2].para.bullet = true;
+        g.dest = Dest::Skip;
+    } else if (g.starred && g.fresh && name != u"shppict") {
+        g.dest = Dest::Skip;
+    } else {
+        for (const char16_t *skipped : kSkippedDestinations) {
+            if (name == QStringView(skipped)) {
+                g.dest = Dest::Skip;
+                break;
+            }
+        }
+    }
+}
+
+void Parser::controlSymbol(QChar symbol)
+{
+    Group &g = top();
+    if (symbol == u'*') {
+        if (g.fresh)
+            g.starred = true;
+        return;
+    }
+    g.fresh = false;
+    if (g.dest == Dest::Skip)
+        return;
+    if (symbol == u'~')
+        literal(QChar(0x00A0));
+    else if (symbol == u'_')
+        literal(QChar(0x2011));
+}
+
+void Parser::controlWord(QStringView name, bool hasParam, qint32 param)
+{
+    destination(name);
+    Group &g = top();
+    g.fresh = false;
+    switch (g.dest) {
+    case Dest::Skip:
+        return;
+    case Dest::FontTable:
+        if (name == u"f" && hasParam) {
+            if (!m_fontName.isEmpty())
+                commitFont();
+            m_fontNumber = param;
+            m_fontCharset = 0;
+        } else if (name == u"fcharset" && hasParam) {
+            m_fontCharset = param;
+        }
+        return;
+    case Dest::ColorTable:
+        if (hasParam && (name == u"red" || name == u"green" || name == u"blue")) {
+            const int v = qBound(0, int(param), 255);
+            (name == u"red" ? m_red : name == u"green" ? m_green : m_blue) = v;
+            m_colorSet = true;
+        }
+        return;
+    case Dest::Picture:
+        if (name == u"pngblip")
+            m_picture.format = "PNG";
+        else if (name == u"jpegblip")
+            m_picture.format = "JPG";
+        else if (name == u"wmetafile" || name == u"emfblip" || name == u"dibitmap"
+                 || name == u"wbitmap" || name == u"macpict")
+            m_picture.format = "";
+        else if (hasParam && name == u"picw")
+            m_picture.picw = param;
+        else if (hasParam && name == u"pich")
+            m_picture.pich = param;
+        else if (hasParam && name == u"picwgoal")
+            m_picture.goalw = param;
+        else if (hasParam && name == u"pichgoal")
+            m_picture.goalh = param;
+        else if (hasParam && name == u"picscalex")
+            m_picture.scalex = param;
+        else if (hasParam && name == u"picscaley")
+            m_picture.scaley = param;
+        return;
+    case Dest::Text:
+        break;
+    }
+
+    CharState &ch = g.ch;
+    ParaState &para = g.para;
+    const bool on = !hasParam || param != 0;
+    if (name == u"par" || name == u"line" || name == u"sect" || name == u"page") {
+        paragraphBreak();
+    } else if (name == u"pard") {
+        para = ParaState();
+    } else if (name == u"plain") {
+        ch = CharState();
+    } else if (name == u"b") {
+        ch.bold = on;
+    } else if (name == u"i") {
+        ch.italic = on;
+    } else if (name == u"ulnone") {
+        ch.underline = false;
+    } else if (name.startsWith(u"ul") && name != u"ulc") {
+        ch.underline = on;
+    } else if (name == u"f" && hasParam) {
+        ch.font = param;
+    } else if (name == u"fs" && hasParam) {
+        if (param > 0 && param <= 3276)
+            ch.halfPoints = param;
+    } else if (name == u"cf" && hasParam) {
+        ch.color = param;
+    } else if (name == u"ql") {
+        para.align = Qt::AlignLeft;
+    } else if (name == u"qc") {
+        para.align = Qt::AlignHCenter;
+    } else if (name == u"qr") {
+        para.align = Qt::AlignRight;
+    } else if (name == u"qj") {
+        para.align = Qt::AlignJustify;
+    } else if (name == u"ls" && hasParam) {
+        para.bullet = param > 0;
+    } else if (name == u"uc" && hasParam) {
+        g.uc = qBound(0, int(param), 16);
+    } else if (name == u"u" && hasParam) {
+        const qint64 code = param < 0 ? qint64(param) + 65536 : qint64(param);
+        if (code > 0 && code <= 0xFFFF)
+            literal(QChar(char16_t(code)));
+        else if (code > 0xFFFF && code <= 0x10FFFF) {
+            const char32_t one[1] = {char32_t(code)};
+            appendText(QString::fromUcs4(one, 1));
+        }
+        m_pendingSkip = g.uc;
+    } else if (name == u"deff" && hasParam) {
+        m_defaultFont = param;
+    } else if (name == u"ansicpg" && hasParam) {
+        m_codePage = param;
+    } else {
+        for (const SpecialChar &sc : kSpecialChars) {
+            if (name == QStringView(sc.word)) {
+                literal(QChar(sc.ch));
+                break;
+            }
+        }
+    }
+}
+
+void Parser::text(QStringView run)
+{
+    if (m_groups.isEmpty())
+        return;
+    qsizetype i = 0;
+    while (m_pendingSkip > 0 && i < run.size()) {
+        if (!isBlank(run[i]) || run[i] == u' ')
+            --m_pendingSkip;
+        ++i;
+    }
+    run = run.mid(i);
+    if (run.isEmpty())
+        return;
+    Group &g = top();
+    g.fresh = false;
+    switch (g.dest) {
+    case Dest::Text:
+        appendText(run);
+        return;
+    case Dest::FontTable:
+        for (QChar c : run) {
+            if (c == u';')
+                commitFont();
+            else if (!isBlank(c) || c == u' ')
+                m_fontName += c;
+        }
+        return;
+    case Dest::ColorTable:
+        for (QChar c : run) {
+            if (c != u';')
+                continue;
+            m_colors.append(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
+            m_red = m_green = m_blue = 0;
+            m_colorSet = false;
+        }
+        return;
+    case Dest::Picture:
+        m_picture.data += run.toLatin1();
+        return;
+    case Dest::Skip:
+        return;
+    }
+}
+
+void Parser::literal(QChar ch)
+{
+    if (m_groups.isEmpty())
+        return;
+    Group &g = top();
+    g.fresh = false;
+    if (g.dest == Dest::Text)
+        appendText(QStringView(&ch, 1));
+    else if (g.dest == Dest::FontTable)
+        m_fontName += ch;
+}
+
+void Parser::hexByte(int byte)
+{
+    if (m_groups.isEmpty())
+        return;
+    if (m_pendingSkip > 0) {
+        --m_pendingSkip;
+        return;
+    }
+    int codePage = m_codePage;
+    const int font = top().ch.font < 0 ? m_defaultFont : top().ch.font;
+    const auto it = m_fonts.constFind(font);
+    if (it != m_fonts.constEnd() && it->codePage)
+        codePage = it->codePage;
+    const QChar ch = codePageFor(codePage).decode((unsigned char)byte);
+    if (ch.unicode() != 0)
+        literal(ch);
+}
+
+const RtfCodePage &Parser::codePageFor(int codePage)
+{
+    auto it = m_codePages.find(codePage);
+    if (it == m_codePages.end())
+        it = m_codePages.insert(codePage, RtfCodePage(codePage));
+    return it.value();
+}
+
+void Parser::commitFont()
+{
+    if (m_fontNumber >= 0 && !m_fonts.contains(m_fontNumber)) {
+        FontEntry entry;
+        entry.name = m_fontName.trimmed();
+        for (const Charset &cs : kCharsets) {
+            if (cs.charset == m_fontCharset)
+                entry.codePage = cs.codePage;
+        }
+        m_fonts.insert(m_fontNumber, entry);
+    }
+    m_fontName.clear();
+}
+
+QTextCharFormat Parser::charFormat() const
+{
+    const CharState &ch = m_pendingFormat;
+    QTextCharFormat f;
+    f.setFontWeight(ch.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(ch.italic);
+    f.setFontUnderline(ch.underline);
+    f.setFontPointSize(ch.halfPoints / 2.0);
+    const auto font = m_fonts.constFind(ch.font < 0 ? m_defaultFont : ch.font);
+    if (font != m_fonts.constEnd() && !font->name.isEmpty())
+        f.setFontFamilies(QStringList{font->name});
+    if (ch.color > 0 && ch.color < m_colors.size() && m_colors.at(ch.color).isValid())
+        f.setForeground(m_colors.at(ch.color));
+    return f;
+}
+
+bool sameFormat(const CharState &a, const CharState &b)
+{
+    return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
+           && a.font == b.font && a.halfPoints == b.halfPoints && a.color == b.color;
+}
+
+void Parser::appendText(QStringView s)
+{
+    QString clean;
+    clean.reserve(s.size());
+    for (QChar c : s) {
+        if (c != u'\r' && c != u'\n' && c.unicode() != 0)
+            clean += c;
+    }
+    if (clean.isEmpty())
+        return;
+    ensureBlock();
+    if (!m_pendingText.isEmpty() && !sameFormat(m_pendingFormat, top().ch))
+        flushText();
+    if (m_pendingText.isEmpty())
+        m_pendingFormat = top().ch;
+    m_pendingText += clean;
+    m_paragraphTouched = true;
+}
+
+void Parser::flushText()
+{
+    if (m_pendingText.isEmpty())
+        return;
+    m_cursor.insertText(m_pendingText, charFormat());
+    m_pendingText.clear();
+}
+
+void Parser::ensureBlock()
+{
+    if (!m_pendingBreak)
+        return;
+    flushText();
+    m_pendingFormat = top().ch;
+    m_cursor.insertBlock(QTextBlockFormat(), charFormat());
+    m_pendingBreak = false;
+}
+
+void Parser::paragraphBreak()
+{
+    if (m_groups.isEmpty() || top().dest != Dest::Text)
+        return;
+    ensureBlock();
+    flushText();
+    applyParagraph();
+    m_pendingBreak = true;
+    m_paragraphTouched = false;
+}
+
+void Parser::applyParagraph()
+{
+    const ParaState para = m_groups.isEmpty() ? ParaState() : top().para;
+    QTextBlock block = m_cursor.block();
+    if (!para.bullet) {
+        if (QTextList *list = block.textList())
+            list->remove(block);
+    }
+    QTextBlockFormat bf = m_cursor.blockFormat();
+    if (!para.bullet)
+        bf.setIndent(0);
+    bf.setAlignment(para.align);
+    m_cursor.setBlockFormat(bf);
+    if (para.bullet && !m_cursor.block().textList()) {
+        const QTextBlock prev = m_cursor.block().previous();
+        QTextList *prevList = prev.isValid() ? prev.textList() : nullptr;
+        if (prevList && prevList->format().style() == QTextListFormat::ListDisc)
+            prevList->add(m_cursor.block());
+        else
+            m_cursor.createList(QTextListFormat::ListDisc);
+    }
+}
+
+void Parser::finishPicture()
+{
+    Picture &p = m_picture;
+    m_pictureDepth = -1;
+    const QByteArray bytes = p.binary ? p.data : QByteArray::fromHex(p.data);
+    QImage image;
+    bool loaded = false;
+    if (p.format == nullptr) {
+        loaded = image.loadFromData(bytes, "PNG") || image.loadFromData(bytes, "JPG");
+    } else if (*p.format) {
+        loaded = image.loadFromData(bytes, p.format);
+    }
+    // Goal size in twips; without one, the picture's own pixels.
+    double goalW = p.goalw > 0 ? double(p.goalw)
+                               : (p.picw > 0 && loaded ? image.width() * m_twipsPerPixel
+                                                       : double(p.picw) * m_twipsPerPixel);
+    double goalH = p.goalh > 0 ? double(p.goalh)
+                               : (p.pich > 0 && loaded ? image.height() * m_twipsPerPixel
+                                                       : double(p.pich) * m_twipsPerPixel);
+    if (p.scalex > 0 && p.scalex != 100)
+        goalW = goalW * double(p.scalex) / 100.0;
+    if (p.scaley > 0 && p.scaley != 100)
+        goalH = goalH * double(p.scaley) / 100.0;
+    double width = goalW / m_twipsPerPixel;
+    double height = goalH / m_twipsPerPixel;
+    if (!(width >= 1.0) || width > kMaxPictureSide * 4)
+        width = loaded ? image.width() : 32;
+    if (!(height >= 1.0) || height > kMaxPictureSide * 4)
+        height = loaded ? image.height() : 32;
+    if (!loaded) {
+        // A picture we cannot decode keeps its place and size as a grey box.
+        image = QImage(qBound(1, int(width), kMaxPictureSide), qBound(1, int(height), kMaxPictureSide),
+                       QImage::Format_RGB32);
+        image.fill(QColor(0xC0, 0xC0, 0xC0));
+    }
+    const QByteArray digest = QCryptographicHash::hash(loaded ? bytes : QByteArray::number(width) + 'x' + QByteArray::number(height), QCryptographicHash::Md5).toHex();
+    const QString name = QStringLiteral("rtfpict:") + QString::fromLatin1(digest);
+    m_cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat f;
+    f.setName(name);
+    f.setWidth(width);
+    f.setHeight(height);
+    m_picture = Picture();
+    if (m_groups.size() < 2)
+        return;
+    // The picture belongs to the text of the group around it.
+    Group &outer = m_groups[m_groups.size() - 2];
+    if (outer.dest != Dest::Text)
+        return;
+    ensureBlock();
+    flushText();
+    m_cursor.insertImage(f);
+    m_paragraphTouched = true;
+}
+
+// Finds what would make the reading fail before the document is touched.
+bool validate(QStringView text, QString *error)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\') {
+            ++i;
+        } else if (c == u'{') {
+            if (++depth > XSARTF::MaxGroupDepth) {
+                if (error)
+                    *error = QStringLiteral("RTF je příliš hluboce vnořené.");
+                return false;
+            }
+        } else if (c == u'}') {
+            if (--depth == 0)
+                break;
+        }
+    }
+    return true;
+}
+
+QString decodeBytes(const QByteArray &rtf)
+{
+    const RtfCodePage codePage(RtfCodePage::findAnsiCodePage(QString::fromLatin1(rtf.left(4096))));
+    QString text(rtf.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (char b : rtf)
+        *out++ = codePage.decode((unsigned char)b);
+    return text;
+}
+
+} // namespace
+
+bool looksLikeRtf(const QByteArray &content)
+{
+    return content.startsWith("{\\rtf");
+}
+
+bool looksLikeRtf(const QString &content)
+{
+    return content.startsWith(QLatin1String("{\\rtf"));
+}
+
+bool RtfDocumentReader::insert(QTextCursor &at, const QByteArray &rtf, QString *error,
+                               double twipsPerPixel)
+{
+    if (!looksLikeRtf(rtf)) {
+        if (error)
+            *error = QStringLiteral("Obsah není RTF.");
+        return false;
+    }
+    return insert(at, decodeBytes(rtf), error, twipsPerPixel);
+}
+
+bool RtfDocumentReader::insert(QTextCursor &at, const QString &rtf, QString *error,
+                               double twipsPerPixel)
+{
+    if (!looksLikeRtf(rtf)) {
+        if (error)
+            *error = QStringLiteral("Obsah není RTF.");
+        return false;
+    }
+    if (at.isNull() || !validate(rtf, error))
+        return false;
+    at.beginEditBlock();
+    if (at.hasSelection())
+        at.removeSelectedText();
+    Parser parser(at, twipsPerPixel);
+    parser.run(rtf);
+    at.endEditBlock();
+    return true;
+}

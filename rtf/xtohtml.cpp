@@ -1,0 +1,444 @@
+#include "rtf/xtohtml.h"
+
+#include "rtf/rtfnumber.h"
+#include "rtf/xsartf.h"
+
+#include <cmath>
+
+namespace {
+
+enum SectionKind { NoSection = 0, PictureSection = 1, FontEntrySection = 2, ColorTableSection = 3 };
+
+const char *const kAlignNames[] = {"left", "right", "center"};
+
+struct StyleTag
+{
+    const char16_t *word;
+    const char *tag;
+    bool closing;
+};
+
+const StyleTag kStyleTags[] = {
+    {u"\\b", "strong", false},  {u"\\b0", "strong", true},
+    {u"\\i", "em", false},      {u"\\i0", "em", true},
+    {u"\\ul", "u", false},      {u"\\ulnone", "u", true},
+};
+
+// Nearest whole number, halves to the even neighbour.
+qint64 roundHalfEven(double value)
+{
+    return qint64(std::nearbyint(value));
+}
+
+QString hex2(qint32 value)
+{
+    QString s = QString::number(quint32(value), 16).toUpper();
+    if (s.size() == 1)
+        s.prepend(u'0');
+    return s;
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// The code of the escape's last two characters; a non-digit ends the number.
+int HexEscapeChar(const QString &token)
+{
+    const QStringView digits = QStringView(token).right(2);
+    int value = 0;
+    for (QChar c : digits) {
+        const int d = hexDigit(c);
+        if (d < 0)
+            break;
+        value = value * 16 + d;
+    }
+    return value;
+}
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+} // namespace
+
+XToHtml::XToHtml(double twipsPerPixelX, double twipsPerPixelY)
+    : m_twipsPerPixelX(twipsPerPixelX > 0 ? twipsPerPixelX : 15.0)
+    , m_twipsPerPixelY(twipsPerPixelY > 0 ? twipsPerPixelY : 15.0)
+{
+}
+
+XToHtml::~XToHtml() = default;
+
+bool XToHtml::ConvertRTF(const QString &varRTF)
+{
+    m_fontTable.clear();
+    m_colorTable.clear();
+    m_bodyStarted = m_inList = m_fontTableDone = m_colorTableDone = false;
+    m_faceOpen = m_sizeOpen = m_colorOpen = false;
+    m_sectionKind = NoSection;
+    m_htmlText.clear();
+    m_paragraphText.clear();
+    m_codePage = RtfCodePage(RtfCodePage::findAnsiCodePage(varRTF));
+    m_unicodeSkip = 1;
+    m_pendingSkip = 0;
+
+    m_XSARtf = std::make_unique<XSARTF>();
+    m_XSARtf->OnNextToken = [this](const QString &t, qint32 k) { onDocumentToken(t, k); };
+    m_XSARtf->OnNextSection = [this](const QString &s) { onDocumentSection(s); };
+    bool ok = m_XSARtf->OpenRTF(varRTF);
+    if (ok)
+        ok = m_XSARtf->Start();
+    m_XSARtf.reset();
+    return ok;
+}
+
+QString XToHtml::HTML()
+{
+    if (m_colorOpen) {
+        m_htmlText += QLatin1String("</font>");
+        m_colorOpen = false;
+    }
+    if (m_sizeOpen) {
+        m_htmlText += QLatin1String("</span>");
+        m_sizeOpen = false;
+    }
+    if (m_faceOpen) {
+        m_htmlText += QLatin1String("</font>");
+        m_faceOpen = false;
+    }
+    return m_htmlText;
+}
+
+QString XToHtml::EscapeText(const QString &text)
+{
+    QString s = text;
+    s.replace(u'&', QLatin1String("&amp;"));
+    if (s.startsWith(u' '))
+        s.replace(0, 1, QLatin1String("&nbsp;"));
+    s.replace(u'<', QLatin1String("&lt;"));
+    s.replace(u'>', QLatin1String("&gt;"));
+    s.replace(u'"', QLatin1String("&quot;"));
+    s.replace(QChar(0x00A9), QLatin1String("&copy;"));
+    s.replace(QChar(0x00AE), QLatin1String("&reg;"));
+    return s;
+}
+
+void XToHtml::appendDecoded(char32_t ch)
+{
+    // A NUL would corrupt the document text; HTML specials keep the markup intact.
+    switch (ch) {
+    case 0:
+        return;
+    case U'&':
+        m_paragraphText += QLatin1String("&amp;");
+        return;
+    case U'<':
+        m_paragraphText += QLatin1String("&lt;");
+        return;
+    case U'>':
+        m_paragraphText += QLatin1String("&gt;");
+        return;
+    case U'"':
+        m_paragraphText += QLatin1String("&quot;");
+        return;
+    default:
+        break;
+    }
+    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+        ch = 0xFFFD;
+    if (ch > 0xFFFF) {
+        const char32_t one[1] = {ch};
+        m_paragraphText += QString::fromUcs4(one, 1);
+    } else {
+        m_paragraphText += QChar(char16_t(ch));
+    }
+}
+
+void XToHtml::skipFallback(QString *text)
+{
+    qsizetype i = 0;
+    while (m_pendingSkip > 0 && i < text->size()) {
+        if (!isLineBreak(text->at(i)))
+            --m_pendingSkip;
+        ++i;
+    }
+    text->remove(0, i);
+}
+
+// "\uN" gives character N; its fallback follows, the first part of it possibly inside
+// the same token ("\u8364?" arrives whole).
+bool XToHtml::handleUnicodeWord(const QString &word)
+{
+    if (word.startsWith(QLatin1String("\\uc"))) {
+        const auto n = RtfNumber::read(QStringView(word).mid(3));
+        if (n.status == RtfNumber::Status::NoDigits)
+            return false;
+        if (n.status == RtfNumber::Status::Overflow) {
+            m_XSARtf->RaiseError();
+            return true;
+        }
+        m_unicodeSkip = qMax(0, n.value);
+        return true;
+    }
+    if (word.size() < 3 || !word.startsWith(QLatin1String("\\u")))
+        return false;
+    const QChar c = word.at(2);
+    if (!(c.isDigit() || c == u'-'))
+        return false;
+    const auto n = RtfNumber::read(QStringView(word).mid(2));
+    if (n.status == RtfNumber::Status::NoDigits)
+        return false;
+    if (n.status == RtfNumber::Status::Overflow) {
+        m_XSARtf->RaiseError();
+        return true;
+    }
+    qint64 code = n.value;
+    if (code < 0)
+        code += 65536;
+    if (m_bodyStarted && code >= 0)
+        appendDecoded(char32_t(code));
+    else if (m_bodyStarted)
+        appendDecoded(0xFFFD);
+    m_pendingSkip = m_unicodeSkip;
+    QString rest = word.mid(2 + n.length);
+    skipFallback(&rest);
+    if (!rest.isEmpty() && m_bodyStarted)
+        m_paragraphText += EscapeText(rest);
+    return true;
+}
+
+void XToHtml::endParagraph()
+{
+    if (m_paragraphText.isEmpty())
+        return;
+    if (m_inList) {
+        m_htmlText += QLatin1String("<li>") + m_paragraphText + QLatin1String("</li>");
+    } else {
+        m_htmlText += QLatin1String("<p align=\"") + QLatin1String(kAlignNames[m_alignment])
+                      + QLatin1String("\">") + m_paragraphText + QLatin1String("</p>");
+    }
+    m_paragraphText.clear();
+    m_alignment = 0;
+}
+
+void XToHtml::onDocumentToken(const QString &strToken, qint32 lngToken)
+{
+    switch (lngToken) {
+    case XSARTF::HexEscape:
+        if (m_pendingSkip > 0) {
+            --m_pendingSkip;
+            return;
+        }
+        appendDecoded(m_codePage.decode((unsigned char)HexEscapeChar(strToken)).unicode());
+        return;
+    case XSARTF::Text: {
+        QString text = strToken;
+        if (m_pendingSkip > 0)
+            skipFallback(&text);
+        if (m_bodyStarted && !text.isEmpty())
+            m_paragraphText += EscapeText(text);
+        return;
+    }
+    case XSARTF::ControlWord:
+        break;
+    default:
+        return;
+    }
+
+    const QString &word = strToken;
+    m_pendingSkip = 0;
+    if (handleUnicodeWord(word))
+        return;
+
+    if (word.startsWith(QLatin1String("\\pard")) && m_inList) {
+        m_inList = false;
+        m_htmlText += QLatin1String("</ul>");
+    }
+    if (word.startsWith(QLatin1String("\\par"))) {
+        m_bodyStarted = true;
+        endParagraph();
+    }
+    if (!m_bodyStarted)
+        return;
+
+    if (word == QLatin1String("\\ql"))
+        m_alignment = 0;
+    else if (word == QLatin1String("\\qc"))
+        m_alignment = 2;
+    else if (word == QLatin1String("\\qr"))
+        m_alignment = 1;
+
+    for (const StyleTag &st : kStyleTags) {
+        if (word == QStringView(st.word)) {
+            m_paragraphText += (st.closing ? QLatin1String("</") : QLatin1String("<"))
+                               + QLatin1String(st.tag) + u'>';
+            break;
+        }
+    }
+
+    if (m_fontTableDone && word.startsWith(QLatin1String("\\f"))
+        && !(word.size() > 2 && word.at(2) == u's'))
+        SetFontFace(word);
+    if (word.startsWith(QLatin1String("\\fs")))
+        SetFontSize(word);
+    if (m_colorTableDone && word.startsWith(QLatin1String("\\cf")))
+        SetFontColor(word);
+}
+
+void XToHtml::SetFontFace(const QString &word)
+{
+    const auto it = m_fontTable.constFind(word);
+    if (it == m_fontTable.constEnd())
+        return;
+    if (m_faceOpen)
+        m_paragraphText += QLatin1String("</font>");
+    m_paragraphText += QLatin1String("<font face=\"") + it.value() + QLatin1String("\">");
+    m_faceOpen = true;
+}
+
+void XToHtml::SetFontSize(const QString &word)
+{
+    const auto n = RtfNumber::read(QStringView(word).mid(3));
+    if (n.status == RtfNumber::Status::NoDigits)
+        return;
+    if (n.status == RtfNumber::Status::Overflow) {
+        m_XSARtf->RaiseError();
+        return;
+    }
+    const qint64 points = roundHalfEven(n.value / 2.0);
+    if (m_sizeOpen)
+        m_paragraphText += QLatin1String("</span>");
+    m_paragraphText += QLatin1String("<span style=\"font-size: ") + QString::number(points)
+                       + QLatin1String("pt;\">");
+    m_sizeOpen = true;
+}
+
+void XToHtml::SetFontColor(const QString &word)
+{
+    if (word == QLatin1String("\\cf0")) {
+        m_paragraphText += QLatin1String("</font>");
+        m_colorOpen = true;
+        return;
+    }
+    const auto it = m_colorTable.constFind(word);
+    if (it == m_colorTable.constEnd())
+        return;
+    m_paragraphText += QLatin1String("<font color=\"") + it.value() + QLatin1String("\">");
+    m_colorOpen = true;
+}
+
+void XToHtml::onDocumentSection(const QString &strSection)
+{
+    m_pendingSkip = 0;
+    if (strSection.startsWith(QLatin1String("{\\pict"))) {
+        readSection(strSection, PictureSection);
+        AddImage();
+    } else if (strSection.startsWith(QLatin1String("{\\*\\pn"))) {
+        m_inList = true;
+        m_htmlText += QLatin1String("<UL>");
+    } else if (strSection.compare(QLatin1String("{\\fonttbl}"), Qt::CaseInsensitive) == 0) {
+        m_fontTableDone = true;
+    } else if (strSection.startsWith(QLatin1String("{\\f"))) {
+        readSection(strSection, FontEntrySection);
+        AddFontEntry();
+    } else if (strSection.startsWith(QLatin1String("{\\colortbl"))) {
+        readSection(strSection, ColorTableSection);
+        m_colorTableDone = true;
+    }
+    m_sectionKind = NoSection;
+}
+
+void XToHtml::readSection(const QString &strSection, int kind)
+{
+    m_sectionKind = kind;
+    m_rtfSection = std::make_unique<XSARTF>();
+    m_rtfSection->setSection(true);
+    m_rtfSection->OnNextToken = [this](const QString &t, qint32 k) { onSectionToken(t, k); };
+    // A failed section reader has shown its message; the conversion goes on.
+    if (m_rtfSection->OpenRTF(strSection))
+        m_rtfSection->Start();
+    m_rtfSection.reset();
+}
+
+void XToHtml::onSectionToken(const QString &strToken, qint32 lngToken)
+{
+    const QStringView t(strToken);
+    // An unreadable number stops this section's reader, as a failed conversion would.
+    auto number = [this](QStringView digits, qint32 *target) {
+        const auto n = RtfNumber::read(digits);
+        if (n.status != RtfNumber::Status::Ok || n.length != digits.size()) {
+            m_rtfSection->RaiseError();
+            return false;
+        }
+        *target = n.value;
+        return true;
+    };
+
+    switch (m_sectionKind) {
+    case PictureSection:
+        if (lngToken != XSARTF::ControlWord)
+            return;
+        if (t.startsWith(u"\\picwgoal"))
+            number(t.mid(9), &m_picWidthGoal);
+        else if (t.startsWith(u"\\pichgoal"))
+            number(t.mid(9), &m_picHeightGoal);
+        return;
+    case FontEntrySection:
+        if (lngToken == XSARTF::ControlWord && t.size() > 2 && t[2].isDigit())
+            m_fontKey = strToken;
+        else if (lngToken == XSARTF::Text)
+            m_fontName = strToken;
+        return;
+    case ColorTableSection:
+        if (lngToken != XSARTF::ControlWord)
+            return;
+        if (t.startsWith(u"\\red")) {
+            number(t.mid(4), &m_red);
+        } else if (t.startsWith(u"\\green")) {
+            number(t.mid(6), &m_green);
+        } else if (t.startsWith(u"\\blue")) {
+            if (number(t.chopped(1).mid(5), &m_blue))
+                AddColorEntry();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void XToHtml::AddImage()
+{
+    const qint64 width = roundHalfEven(m_picWidthGoal / m_twipsPerPixelX);
+    const qint64 height = roundHalfEven(m_picHeightGoal / m_twipsPerPixelY);
+    m_paragraphText += QLatin1String("<img src=\"\" border=\"0\" width=\"") + QString::number(width)
+                       + QLatin1String("\" height=\"") + QString::number(height)
+                       + QLatin1String("\">");
+}
+
+void XToHtml::AddFontEntry()
+{
+    QString name = m_fontName;
+    if (name.endsWith(u';'))
+        name.chop(1);
+    m_fontName = name;
+    if (!m_fontTable.contains(m_fontKey))
+        m_fontTable.insert(m_fontKey, name);
+}
+
+void XToHtml::AddColorEntry()
+{
+    const QString key = QLatin1String("\\cf") + QString::number(m_colorTable.size() + 1);
+    const QString value = u'#' + hex2(m_red) + hex2(m_green) + hex2(m_blue);
+    if (!m_colorTable.contains(key))
+        m_colorTable.insert(key, value);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "rtf/rtfcodepage.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+class XSARTF;
+
+// Turns a document's rich text into HTML paragraphs with inline formatting.
+// One object holds the state of one conversion.
+class XToHtml
+{
+public:
+    // Screen twips per pixel: 1440 / logical DPI.
+    explicit XToHtml(double twipsPerPixelX = 15.0, double twipsPerPixelY = 15.0);
+    ~XToHtml();
+
+    bool ConvertRTF(const QString &varRTF);
+    // Closes what is still open; reading it again adds nothing more.
+    QString HTML();
+
+    static QString EscapeText(const QString &text);
+
+private:
+    void onDocumentToken(const QString &strToken, qint32 lngToken);
+    void onDocumentSection(const QString &strSection);
+    void onSectionToken(const QString &strToken, qint32 lngToken);
+    void readSection(const QString &strSection, int kind);
+
+    void endParagraph();
+    void SetFontFace(const QString &word);
+    void SetFontSize(const QString &word);
+    void SetFontColor(const QString &word);
+    void AddImage();
+    void AddFontEntry();
+    void AddColorEntry();
+    void appendDecoded(char32_t ch);
+    bool handleUnicodeWord(const QString &word);
+    void skipFallback(QString *text);
+
+    double m_twipsPerPixelX;
+    double m_twipsPerPixelY;
+    std::unique_ptr<XSARTF> m_XSARtf;
+    std::unique_ptr<XSARTF> m_rtfSection;
+
+    QString m_htmlText;
+    QString m_paragraphText;
+    int m_alignment = 0;
+    bool m_bodyStarted = false;
+    bool m_inList = false;
+    bool m_fontTableDone = false;
+    bool m_colorTableDone = false;
+    bool m_faceOpen = false;
+    bool m_sizeOpen = false;
+    bool m_colorOpen = false;
+    int m_sectionKind = 0;
+    qint32 m_picWidthGoal = 0;
+    qint32 m_picHeightGoal = 0;
+    QString m_fontKey;
+    QString m_fontName;
+    qint32 m_red = 0;
+    qint32 m_green = 0;
+    qint32 m_blue = 0;
+    QHash<QString, QString> m_fontTable;
+    QHash<QString, QString> m_colorTable;
+
+    // Unicode escapes: characters of the "\ucN" fallback still to be skipped.
+    RtfCodePage m_codePage;
+    int m_unicodeSkip = 1;
+    qint64 m_pendingSkip = 0;
+};
