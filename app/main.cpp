@@ -1,7 +1,28 @@
+#include "app/frmmdi.h"
+#include "app/startup.h"
+#include "platform/qtservices.h"
+
 #include <QApplication>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
+    // The browser engine refuses to run as root with its sandbox on.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Lantora Web"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+
+    QtServices services;
+    Services::install(&services);
+    frmMDI *frame = Startup::run();
+    services.setDialogParent(frame);
+    QObject::connect(frame, &frmMDI::endRequested, &app, &QApplication::quit);
+    app.setQuitOnLastWindowClosed(true);
+    const int code = app.exec();
+    delete frame;
+    Services::install(nullptr);
+    return code;
 }

@@ -1,0 +1,583 @@
+#include "app/frmmdi.h"
+
+#include "app/frmabout.h"
+#include "app/programfolder.h"
+#include "app/settingskeys.h"
+#include "app/statuspanels.h"
+#include "app/webaddress.h"
+#include "editor/documentfiles.h"
+#include "editor/documenttexts.h"
+#include "editor/frmdoc.h"
+#include "editor/richtextbox.h"
+#include "platform/services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ToolbarButton
+{
+    const char *key;      // nullptr: a separator
+    const char *toolTip;
+    const char *label;    // short text drawn on the button
+    QStyle::StandardPixmap icon;
+    bool needsDocument;
+};
+
+const ToolbarButton kMainButtons[] = {
+    {"new", "Nový (Ctrl+N)", "Nový", QStyle::SP_FileIcon, false},
+    {"open", "Otevřít (Ctrl+O)", "Otevřít", QStyle::SP_DialogOpenButton, false},
+    {"save", "Uložit (Ctrl+S)", "Uložit", QStyle::SP_DialogSaveButton, true},
+    {"saveas", "Uložit jako (Ctrl+J)", "Uložit jako", QStyle::SP_DriveFDIcon, true},
+    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
+    {"print", "Tisk (Ctrl+P)", "Tisk", QStyle::SP_ComputerIcon, true},
+    {"printview", "Náhled tisku", "Náhled", QStyle::SP_FileDialogContentsView, true},
+    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
+    {"find", "Najít (Ctrl+F)", "Najít", QStyle::SP_FileDialogContentsView, true},
+    {"findnext", "Najít další (F3)", "Další", QStyle::SP_ArrowForward, true},
+    {"replace", "Nahradit (Ctrl+H)", "Nahradit", QStyle::SP_BrowserReload, true},
+    {"replacenext", "Nahradit další (F8)", "Nahr. další", QStyle::SP_MediaSeekForward, true},
+    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
+    {"cut", "Vyjmout (Ctrl+X)", "Vyjmout", QStyle::SP_DialogDiscardButton, true},
+    {"copy", "Kopírovat (Ctrl+C)", "Kopírovat", QStyle::SP_FileLinkIcon, true},
+    {"paste", "Vložit (Ctrl+V)", "Vložit", QStyle::SP_DialogApplyButton, true},
+    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
+    {"undo", "Zpět (Ctrl+Z)", "Zpět", QStyle::SP_ArrowBack, true},
+    {"redo", "Nazpět (Ctrl+Y)", "Nazpět", QStyle::SP_ArrowForward, true},
+    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
+    {"help", "Nápověda (F1)", "Nápověda", QStyle::SP_DialogHelpButton, false},
+    {"exit", "Konec (F4)", "Konec", QStyle::SP_DialogCloseButton, false},
+};
+
+// Seven reference pages and the file browser of the side panel, in tab order.
+struct WebPage
+{
+    const char *caption;
+    const char *frame;
+};
+const WebPage kWebPages[] = {
+    {"Soubory", "fFile"}, {"HTML", "fHtml"}, {"CSS", "fCss"}, {"JavaScript", "fJs"},
+    {"ASP", "fAsp"}, {"PHP", "fPhp"}, {"VRML", "fVrml"}, {"XML", "fXml"},
+};
+
+const char *const kTagToolbars[][2] = {
+    {"tbHhtml", "HTML"}, {"tbHtext", "Text"}, {"tbHlist", "Seznam"}, {"tbHform", "Formulář"},
+    {"tbHtable", "Tabulka"}, {"tbHframe", "Rámce"}, {"tbHother", "Jiné"},
+};
+
+struct Manual
+{
+    const char *language;
+    const char *folder;
+    const char *compiled;
+};
+const Manual kManuals[] = {
+    {"asp", "\\napoveda\\asp\\index.htm", "\\napoveda\\ASP.CHM"},
+    {"css", "\\napoveda\\css\\index.htm", "\\napoveda\\CSS.CHM"},
+    {"html", "\\napoveda\\html\\index.htm", "\\napoveda\\HTML.CHM"},
+    {"javascript", "\\napoveda\\javascript\\index.htm", "\\napoveda\\JAVASCRIPT.CHM"},
+    {"php", "\\napoveda\\php\\index.htm", "\\napoveda\\PHP.CHM"},
+    {"vbscript", "\\napoveda\\vbscript\\index.htm", "\\napoveda\\VBSCRIPT.CHM"},
+    {"vrml", "\\napoveda\\vrml\\index.htm", "\\napoveda\\VRML.CHM"},
+    {"xml", "\\napoveda\\xml\\index.htm", "\\napoveda\\XML.CHM"},
+};
+
+bool fileExists(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+} // namespace
+
+frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowTitle(QStringLiteral("Lantora Web"));
+    m_files = new DocumentFiles(*this);
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    buildMainToolbar();
+    column->addWidget(m_tbarMain);
+
+    m_tbarHtml = new QWidget(central);
+    m_tbarHtml->setObjectName(QStringLiteral("tbarHtml"));
+    auto *htmlLayout = new QVBoxLayout(m_tbarHtml);
+    htmlLayout->setContentsMargins(0, 0, 0, 0);
+    m_sstWeb = new QTabWidget(m_tbarHtml);
+    m_sstWeb->setObjectName(QStringLiteral("sstWeb"));
+    for (const auto &tb : kTagToolbars) {
+        auto *bar = new QToolBar(m_sstWeb);
+        bar->setObjectName(QString::fromLatin1(tb[0]));
+        m_sstWeb->addTab(bar, QString::fromUtf8(tb[1]));
+    }
+    htmlLayout->addWidget(m_sstWeb);
+    column->addWidget(m_tbarHtml);
+
+    m_tbAtribut = new QToolBar(central);
+    m_tbAtribut->setObjectName(QStringLiteral("tbAtribut"));
+    column->addWidget(m_tbAtribut);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    buildSidePanel();
+    row->addWidget(m_tbarWeb);
+    m_mdi = new QMdiArea(central);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(palette().brush(QPalette::Highlight));
+    row->addWidget(m_mdi, 1);
+    column->addLayout(row, 1);
+    setCentralWidget(central);
+
+    m_status = new StatusPanels(this);
+    setStatusBar(m_status);
+    connect(m_status, &StatusPanels::PanelClick, this, &frmMDI::onPanelClick);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
+
+    buildFrameMenu();
+    setDocumentCommandsEnabled(false);
+    // Designed size 9450 x 6390 twips.
+    const double dpi = logicalDpiX();
+    resize(twipsToPixels(9450, dpi), twipsToPixels(6390, dpi));
+}
+
+frmMDI::~frmMDI()
+{
+    delete m_files;
+}
+
+void frmMDI::buildMainToolbar()
+{
+    m_tbarMain = new QToolBar(this);
+    m_tbarMain->setObjectName(QStringLiteral("tbarMain"));
+    m_tbarMain->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const ToolbarButton &b : kMainButtons) {
+        if (!b.key) {
+            m_tbarMain->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromLatin1(b.key);
+        QAction *a = m_tbarMain->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.label));
+        a->setObjectName(QStringLiteral("tbarMain_") + key);
+        a->setToolTip(QString::fromUtf8(b.toolTip));
+        a->setData(key);
+        connect(a, &QAction::triggered, this, [this, key] { onToolbarKey(key); });
+        m_toolbarActions.insert(key, a);
+    }
+}
+
+void frmMDI::buildSidePanel()
+{
+    m_tbarWeb = new QWidget(this);
+    m_tbarWeb->setObjectName(QStringLiteral("tbarWeb"));
+    m_tbarWeb->setAutoFillBackground(true);
+    m_tbarWeb->setBackgroundRole(QPalette::Highlight);
+    auto *layout = new QVBoxLayout(m_tbarWeb);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tsWeb = new QTabWidget(m_tbarWeb);
+    m_tsWeb->setObjectName(QStringLiteral("tsWeb"));
+    m_tsWeb->setUsesScrollButtons(true);
+    for (const WebPage &page : kWebPages) {
+        auto *frame = new QWidget(m_tsWeb);
+        frame->setObjectName(QString::fromLatin1(page.frame));
+        m_tsWeb->addTab(frame, QString::fromUtf8(page.caption));
+    }
+    layout->addWidget(m_tsWeb);
+}
+
+void frmMDI::buildFrameMenu()
+{
+    auto *file = new QMenu(QStringLiteral("&Soubor"), this);
+    file->setObjectName(QStringLiteral("mnuFrameFile"));
+    QMenu *newMenu = file->addMenu(QStringLiteral("&Nový"));
+    newMenu->setObjectName(QStringLiteral("mFrameNew"));
+    const auto add = [this](QMenu *menu, const char *name, const QString &caption,
+                            const char *shortcut, auto handler) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    add(newMenu, "mFrameNewBlank", QStringLiteral("Prázdný"), "Ctrl+N", [this] { m_files->NewDocument(); });
+    add(newMenu, "mFrameNewHtml", QStringLiteral("HTML"), nullptr, [this] { m_files->NewHtml(true); });
+    add(newMenu, "mFrameNewXml", QStringLiteral("XML"), nullptr, [this] { m_files->NewXml(); });
+    add(file, "mFrameOpen", QStringLiteral("&Otevřít..."), "Ctrl+O", [this] { m_files->OpenDocument(); });
+    file->addSeparator();
+    add(file, "mFrameExit", QStringLiteral("&Konec"), "F4", [this] { exitAtOnce(); });
+
+    auto *help = new QMenu(QStringLiteral("Nápově&da"), this);
+    help->setObjectName(QStringLiteral("mnuFrameHelp"));
+    add(help, "mFrameHelp", QStringLiteral("Lantora Web"), "F1", [this] { ShowProgramHelp(); });
+    help->addSeparator();
+    add(help, "mFrameAbout", QStringLiteral("O Lantora Web(u)..."), nullptr, [this] { showAbout(); });
+    m_frameMenus = {file, help};
+    showMenusOf(nullptr);
+}
+
+void frmMDI::showMenusOf(frmDoc *doc)
+{
+    menuBar()->clear();
+    const QList<QMenu *> menus = doc ? doc->menus() : m_frameMenus;
+    for (QMenu *menu : menus)
+        menuBar()->addMenu(menu);
+}
+
+void frmMDI::Load()
+{
+    // Each value is applied on its own; one that does not convert leaves the designed state.
+    bool ok = false;
+    const int state = SettingsKeys::read(SettingsKeys::AppWindowState).trimmed().toInt(&ok);
+    if (ok && state == 2)
+        setWindowState(Qt::WindowMaximized);
+    else if (ok && state == 1)
+        setWindowState(Qt::WindowMinimized);
+    const SettingKey *visibility[] = {&SettingsKeys::ToolsMain, &SettingsKeys::ToolsHtml,
+                                      &SettingsKeys::ToolsWeb, &SettingsKeys::StatusBar};
+    const Bar bars[] = {Bar::Main, Bar::Html, Bar::Web, Bar::Status};
+    for (int i = 0; i < 4; ++i) {
+        const QString text = SettingsKeys::read(*visibility[i]).trimmed();
+        // Only the words the frame writes itself decide; anything else keeps the bar visible.
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            setBarVisible(bars[i], true);
+        else if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            setBarVisible(bars[i], false);
+    }
+    const double width = SettingsKeys::read(SettingsKeys::ToolsWebWidth).trimmed().toDouble(&ok);
+    if (ok)
+        m_sideWidth.setTwips(width);
+    m_fileDirPath = SettingsKeys::read(SettingsKeys::FileDirPath);
+    m_filePattern = SettingsKeys::read(SettingsKeys::FilePattern);
+    ResizeMDI();
+}
+
+void frmMDI::ResizeMDI()
+{
+    m_tbarWeb->setFixedWidth(twipsToPixels(m_sideWidth.twips(), logicalDpiX()));
+}
+
+void frmMDI::PlusBarFile()
+{
+    m_sideWidth.PlusBarFile();
+}
+
+void frmMDI::MinusBarFile()
+{
+    m_sideWidth.MinusBarFile();
+}
+
+QWidget *frmMDI::barWidget(Bar bar) const
+{
+    switch (bar) {
+    case Bar::Main: return m_tbarMain;
+    case Bar::Html: return m_tbarHtml;
+    case Bar::Attribute: return m_tbAtribut;
+    case Bar::Web: return m_tbarWeb;
+    case Bar::Status: return m_status;
+    }
+    return nullptr;
+}
+
+bool frmMDI::isBarVisible(Bar bar) const
+{
+    return !barWidget(bar)->isHidden();
+}
+
+void frmMDI::setBarVisible(Bar bar, bool visible)
+{
+    barWidget(bar)->setVisible(visible);
+    ResizeMDI();
+}
+
+void frmMDI::setDocumentCommandsEnabled(bool enabled)
+{
+    for (const ToolbarButton &b : kMainButtons) {
+        if (b.key && b.needsDocument)
+            m_toolbarActions.value(QString::fromLatin1(b.key))->setEnabled(enabled);
+    }
+    m_tbarHtml->setEnabled(enabled);
+    m_tbAtribut->setEnabled(enabled);
+}
+
+void frmMDI::setToolbarButtonEnabled(const QString &key, bool enabled)
+{
+    if (QAction *a = m_toolbarActions.value(key))
+        a->setEnabled(enabled);
+}
+
+frmDoc *frmMDI::ActiveForm() const
+{
+    QMdiSubWindow *sub = m_mdi->activeSubWindow();
+    if (!sub)
+        sub = m_mdi->currentSubWindow();
+    return sub ? qobject_cast<frmDoc *>(sub->widget()) : nullptr;
+}
+
+QList<frmDoc *> frmMDI::documents() const
+{
+    QList<frmDoc *> docs;
+    for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+        if (auto *doc = qobject_cast<frmDoc *>(sub->widget()))
+            docs << doc;
+    }
+    return docs;
+}
+
+QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
+{
+    QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    const int state = doc->requestedWindowState();
+    if (state == 2)
+        sub->showMaximized();
+    else if (state == 1)
+        sub->showMinimized();
+    else
+        sub->show();
+    m_mdi->setActiveSubWindow(sub);
+    // Offscreen and before the frame is shown no activation arrives by itself.
+    if (m_mdi->activeSubWindow() != sub)
+        onSubWindowActivated(sub);
+    return sub;
+}
+
+void frmMDI::onSubWindowActivated(QMdiSubWindow *sub)
+{
+    frmDoc *doc = sub ? qobject_cast<frmDoc *>(sub->widget()) : nullptr;
+    if (!doc) {
+        // The frame lost focus, or the last document closed.
+        if (!m_mdi->subWindowList().isEmpty() && !sub)
+            return;
+        showMenusOf(nullptr);
+        setDocumentCommandsEnabled(false);
+        return;
+    }
+    showMenusOf(doc);
+    doc->Activate();
+}
+
+void frmMDI::arrange(Arrange mode)
+{
+    const QList<QMdiSubWindow *> subs = m_mdi->subWindowList();
+    switch (mode) {
+    case Arrange::Cascade:
+        m_mdi->cascadeSubWindows();
+        return;
+    case Arrange::Icons: {
+        // Minimised windows line up along the bottom edge.
+        int x = 0;
+        for (QMdiSubWindow *sub : subs) {
+            if (!sub->isMinimized())
+                continue;
+            const QSize size = sub->size();
+            sub->move(x, m_mdi->viewport()->height() - size.height());
+            x += size.width();
+        }
+        return;
+    }
+    case Arrange::TileHorizontal:
+    case Arrange::TileVertical: {
+        QList<QMdiSubWindow *> visible;
+        for (QMdiSubWindow *sub : subs) {
+            if (!sub->isMinimized())
+                visible << sub;
+        }
+        if (visible.isEmpty())
+            return;
+        const QRect area = m_mdi->viewport()->rect();
+        const int n = visible.size();
+        for (int i = 0; i < n; ++i) {
+            QMdiSubWindow *sub = visible.at(i);
+            sub->showNormal();
+            if (mode == Arrange::TileHorizontal) {
+                const int h = area.height() / n;
+                sub->setGeometry(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
+            } else {
+                const int w = area.width() / n;
+                sub->setGeometry(i * w, 0, i == n - 1 ? area.width() - i * w : w, area.height());
+            }
+        }
+        return;
+    }
+    }
+}
+
+void frmMDI::onToolbarKey(const QString &key)
+{
+    frmDoc *doc = ActiveForm();
+    const auto run = [doc](const char *name) {
+        if (!doc)
+            return;
+        QAction *a = doc->action(QString::fromLatin1(name));
+        if (a && a->isEnabled())
+            a->trigger();
+    };
+    if (key == QLatin1String("new"))
+        m_files->NewDocument();
+    else if (key == QLatin1String("open"))
+        m_files->OpenDocument();
+    else if (key == QLatin1String("help"))
+        ShowProgramHelp();
+    else if (key == QLatin1String("exit"))
+        exitProgram();
+    else if (!doc)
+        return;
+    else if (key == QLatin1String("save"))
+        m_files->SaveDocument();
+    else if (key == QLatin1String("saveas"))
+        m_files->SaveDocumentAs();
+    else if (key == QLatin1String("cut"))
+        doc->rtbText()->cutSelection();
+    else if (key == QLatin1String("copy"))
+        doc->rtbText()->copySelection();
+    else if (key == QLatin1String("paste"))
+        doc->rtbText()->pasteText();
+    else if (key == QLatin1String("undo"))
+        doc->Undo();
+    else if (key == QLatin1String("redo"))
+        doc->Redo();
+    else if (key == QLatin1String("print"))
+        run("mFprint");
+    else if (key == QLatin1String("printview"))
+        run("mFprintPreview");
+    else if (key == QLatin1String("find"))
+        run("mSfind");
+    else if (key == QLatin1String("findnext"))
+        run("mSfindNext");
+    else if (key == QLatin1String("replace"))
+        run("mSreplace");
+    else if (key == QLatin1String("replacenext"))
+        run("mSreplaceNext");
+}
+
+void frmMDI::onPanelClick(const QString &key)
+{
+    if (key == QLatin1String("logo")) {
+        services().openExternal(WebAddress::site());
+        return;
+    }
+    frmDoc *doc = ActiveForm();
+    if (!doc)
+        return;
+    const QDateTime now = services().now();
+    if (key == QLatin1String("modified")) {
+        if (m_status->isPanelEnabled(5))
+            m_files->SaveDocument();
+    } else if (key == QLatin1String("filesize")) {
+        doc->rtbText()->setSelText(m_status->panelText(6));
+    } else if (key == QLatin1String("date")) {
+        doc->rtbText()->setSelText(QLatin1Char(' ') + DocumentTexts::dateText(now.date()));
+    } else if (key == QLatin1String("time")) {
+        doc->rtbText()->setSelText(QLatin1Char(' ') + DocumentTexts::timeText(now.time()));
+    }
+}
+
+void frmMDI::ShowProgramHelp()
+{
+    const QString path = ProgramFolder::path(QStringLiteral("\\Lantix.chm"));
+    if (fileExists(path)) {
+        services().openExternal(path);
+        return;
+    }
+    services().message(QStringLiteral("Bohužel soubor z nápovědou není na svém umístění nebo nebyla "
+                                      "nainstalována!\r\n[ ")
+                           + QDir::toNativeSeparators(path)
+                           + QStringLiteral(" ]\r\nProsím doinstalujte si tento soubor."));
+}
+
+bool frmMDI::openHelpFile(const QString &path)
+{
+    if (!fileExists(path))
+        return false;
+    services().openExternal(path);
+    return true;
+}
+
+QString frmMDI::onlineHelpPath()
+{
+    return ProgramFolder::path(QStringLiteral("\\napoveda\\online.htm"));
+}
+
+void frmMDI::openManual(const QString &language)
+{
+    for (const Manual &m : kManuals) {
+        if (language == QLatin1String(m.language)) {
+            if (!openHelpFile(ProgramFolder::path(QString::fromLatin1(m.folder))))
+                openHelpFile(ProgramFolder::path(QString::fromLatin1(m.compiled)));
+            return;
+        }
+    }
+}
+
+void frmMDI::showAbout()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+bool frmMDI::exitProgram()
+{
+    if (!close())
+        return false;
+    emit endRequested();
+    return true;
+}
+
+void frmMDI::exitAtOnce()
+{
+    m_unloaded = true; // the settings of this run are not written
+    hide();
+    emit endRequested();
+}
+
+void frmMDI::closeEvent(QCloseEvent *event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+        m_mdi->setActiveSubWindow(sub);
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    writeSettings();
+    m_unloaded = true;
+    event->accept();
+}
+
+void frmMDI::writeSettings()
+{
+    const Qt::WindowStates states = windowState();
+    const int state = (states & Qt::WindowMinimized) ? 1 : (states & Qt::WindowMaximized) ? 2 : 0;
+    const auto word = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
+    SettingsKeys::write(SettingsKeys::AppWindowState, QString::number(state));
+    SettingsKeys::write(SettingsKeys::ToolsMain, word(isBarVisible(Bar::Main)));
+    SettingsKeys::write(SettingsKeys::ToolsHtml, word(isBarVisible(Bar::Html)));
+    SettingsKeys::write(SettingsKeys::ToolsWeb, word(isBarVisible(Bar::Web)));
+    SettingsKeys::write(SettingsKeys::StatusBar, word(isBarVisible(Bar::Status)));
+    SettingsKeys::write(SettingsKeys::ToolsWebWidth, QString::number(m_sideWidth.twips(), 'g', 7));
+    SettingsKeys::write(SettingsKeys::FileDirPath, m_fileDirPath);
+    SettingsKeys::write(SettingsKeys::FilePattern, m_filePattern);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/sidepanelwidth.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class StatusPanels;
+class DocumentFiles;
+class frmDoc;
+
+// The main frame: assembles the bars, the side panel, the document area and the menus.
+class frmMDI : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum class Bar { Main, Html, Attribute, Web, Status };
+    enum class Arrange { Cascade, TileHorizontal, TileVertical, Icons };
+
+    explicit frmMDI(QWidget *parent = nullptr);
+    ~frmMDI() override;
+
+    // Reads and applies the layout settings; the rest of the frame's load sequence.
+    void Load();
+    void ResizeMDI();
+    void PlusBarFile();
+    void MinusBarFile();
+    double sidePanelTwips() const { return m_sideWidth.twips(); }
+
+    frmDoc *ActiveForm() const;
+    QList<frmDoc *> documents() const;
+    QMdiArea *mdiArea() const { return m_mdi; }
+    QMdiSubWindow *addDocument(frmDoc *doc);
+    DocumentFiles &files() { return *m_files; }
+    StatusPanels *statusPanels() const { return m_status; }
+
+    bool isBarVisible(Bar bar) const;
+    void setBarVisible(Bar bar, bool visible);
+    // Enables the document commands of the main toolbar and the tag toolbars.
+    void setDocumentCommandsEnabled(bool enabled);
+    void showMenusOf(frmDoc *doc);
+
+    // Exit from the toolbar or a document menu: unloads the frame. Returns false when a
+    // document refused to close (its save failed or was cancelled).
+    bool exitProgram();
+    // Exit from the frame's own menu: ends at once, settings of this run not written.
+    void exitAtOnce();
+    void setToolbarButtonEnabled(const QString &key, bool enabled);
+    void arrange(Arrange mode);
+
+    void ShowProgramHelp();
+    void showAbout();
+    // Opens a help file with the desktop when it exists; nothing otherwise.
+    bool openHelpFile(const QString &path);
+    void openManual(const QString &language);
+    static QString onlineHelpPath();
+
+signals:
+    void endRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMainToolbar();
+    void buildFrameMenu();
+    void buildSidePanel();
+    void onSubWindowActivated(QMdiSubWindow *sub);
+    void onToolbarKey(const QString &key);
+    void onPanelClick(const QString &key);
+    void writeSettings();
+    QWidget *barWidget(Bar bar) const;
+
+    DocumentFiles *m_files = nullptr;
+    QMdiArea *m_mdi = nullptr;
+    QToolBar *m_tbarMain = nullptr;
+    QWidget *m_tbarHtml = nullptr;
+    QTabWidget *m_sstWeb = nullptr;
+    QToolBar *m_tbAtribut = nullptr;
+    QWidget *m_tbarWeb = nullptr;
+    QTabWidget *m_tsWeb = nullptr;
+    StatusPanels *m_status = nullptr;
+    QList<QMenu *> m_frameMenus;
+    QHash<QString, QAction *> m_toolbarActions;
+    SidePanelWidth m_sideWidth;
+    QString m_fileDirPath;
+    QString m_filePattern;
+    bool m_unloaded = false;
+};

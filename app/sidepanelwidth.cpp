@@ -1,0 +1,28 @@
+#include "app/sidepanelwidth.h"
+
+#include <cmath>
+
+bool SidePanelWidth::setTwips(double twips)
+{
+    if (!std::isfinite(twips) || twips <= 0 || twips > 1e6)
+        return false;
+    m_twips = twips;
+    return true;
+}
+
+void SidePanelWidth::PlusBarFile()
+{
+    if (m_twips <= kGrowWhileAtMost)
+        m_twips += kStep;
+}
+
+void SidePanelWidth::MinusBarFile()
+{
+    if (m_twips >= kShrinkWhileAtLeast)
+        m_twips -= kStep;
+}
+
+int twipsToPixels(double twips, double logicalDpi)
+{
+    return int(std::lround(twips * logicalDpi / 1440.0));
+}

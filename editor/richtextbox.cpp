@@ -1,0 +1,682 @@
+#include "editor/richtextbox.h"
+
+#include "platform/services.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QChar kParagraph(0x2029);
+constexpr QChar kLine(0x2028);
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Any line-break spelling in assigned text becomes CR LF, so that lengths in the
+// change record match the control's own model.
+QString normalizedBreaks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 32);
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            out += kCrLf;
+        } else if (c == QLatin1Char('\n') || c == kParagraph || c == kLine) {
+            out += kCrLf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString rawToModel(QString raw)
+{
+    raw.replace(kParagraph, kCrLf);
+    raw.replace(kLine, kCrLf);
+    return raw;
+}
+
+// The document takes '\n' as its block separator.
+QString modelToDocument(const QString &modelText)
+{
+    QString s = modelText;
+    s.replace(kCrLf, QStringLiteral("\n"));
+    return s;
+}
+
+} // namespace
+
+// Brackets one user event (key, input method) so it raises exactly one Change.
+class UserEditScope
+{
+public:
+    explicit UserEditScope(RichTextBox *box) : m_box(box) { m_box->beginUserEdit(); }
+    ~UserEditScope() { m_box->endUserEdit(); }
+
+private:
+    RichTextBox *m_box;
+};
+
+RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
+{
+    setUndoRedoEnabled(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    setAcceptRichText(false);
+    setTabChangesFocus(false);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::onSelectionMaybeChanged);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::onSelectionMaybeChanged);
+}
+
+// ---- position model ------------------------------------------------------------------
+
+int RichTextBox::blockModelStart(const QTextBlock &block) const
+{
+    return block.position() + block.blockNumber();
+}
+
+qint64 RichTextBox::toModel(int documentPosition) const
+{
+    const QTextBlock block = document()->findBlock(documentPosition);
+    if (!block.isValid())
+        return textLength();
+    return qint64(documentPosition) + block.blockNumber();
+}
+
+int RichTextBox::toDocument(qint64 modelPosition, bool roundUp) const
+{
+    QTextDocument *doc = document();
+    if (modelPosition <= 0)
+        return 0;
+    if (modelPosition >= textLength())
+        return doc->characterCount() - 1;
+    // Last block whose model start is at or before the position.
+    int lo = 0;
+    int hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (blockModelStart(doc->findBlockByNumber(mid)) <= modelPosition)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(lo);
+    const qint64 offset = modelPosition - blockModelStart(block);
+    const int lineLength = block.length() - 1;
+    if (offset <= lineLength)
+        return block.position() + int(offset);
+    // Between CR and LF: the line's end, or the next line's start.
+    return roundUp ? block.position() + block.length() : block.position() + lineLength;
+}
+
+qint64 RichTextBox::textLength() const
+{
+    const QTextDocument *doc = document();
+    return qint64(doc->characterCount() - 1) + (doc->blockCount() - 1);
+}
+
+QString RichTextBox::modelText(int from, int to) const
+{
+    const int last = document()->characterCount() - 1; // the closing separator is not text
+    to = std::min(to, last);
+    if (to <= from)
+        return {};
+    QTextCursor c(document());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    return rawToModel(c.selectedText());
+}
+
+// ---- text and selection ----------------------------------------------------------------
+
+QString RichTextBox::Text() const
+{
+    QString raw = document()->toRawText();
+    if (raw.endsWith(kParagraph))
+        raw.chop(1);
+    return rawToModel(raw);
+}
+
+void RichTextBox::setText(const QString &text)
+{
+    emitPendingUserChange();
+    const QString removed = Text();
+    const QString inserted = normalizedBreaks(text);
+    ++m_programmatic;
+    // A fresh plain document is much faster than editing through a cursor.
+    document()->setPlainText(modelToDocument(inserted));
+    QTextCursor c(document());
+    setTextCursor(c);
+    --m_programmatic;
+    emit Change(TextChange{0, removed, inserted, 0, textLength()});
+    if (m_userEditDepth > 0)
+        takeUserSnapshot();
+    onSelectionMaybeChanged();
+}
+
+qint64 RichTextBox::SelStart() const
+{
+    return toModel(textCursor().selectionStart());
+}
+
+qint64 RichTextBox::SelLength() const
+{
+    const QTextCursor c = textCursor();
+    return toModel(c.selectionEnd()) - toModel(c.selectionStart());
+}
+
+QString RichTextBox::SelText() const
+{
+    return rawToModel(textCursor().selectedText());
+}
+
+bool RichTextBox::setSelStart(qint64 position)
+{
+    if (position < 0)
+        return false;
+    QTextCursor c = textCursor();
+    c.setPosition(toDocument(position));
+    setTextCursor(c);
+    return true;
+}
+
+bool RichTextBox::setSelLength(qint64 length)
+{
+    if (length < 0)
+        return false;
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    const qint64 endModel = std::min(toModel(start) + length, textLength());
+    c.setPosition(start);
+    c.setPosition(toDocument(endModel, true), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    return true;
+}
+
+void RichTextBox::setSelText(const QString &text)
+{
+    const QTextCursor c = textCursor();
+    replaceDocumentRange(c.selectionStart(), c.selectionEnd(), text);
+}
+
+void RichTextBox::replaceRange(qint64 position, qint64 length, const QString &text)
+{
+    const qint64 from = std::clamp<qint64>(position, 0, textLength());
+    const qint64 to = std::clamp<qint64>(position + std::max<qint64>(length, 0), from, textLength());
+    replaceDocumentRange(toDocument(from), toDocument(to, true), text);
+}
+
+void RichTextBox::replaceDocumentRange(int from, int to, const QString &text)
+{
+    emitPendingUserChange();
+    const qint64 modelFrom = toModel(from);
+    const QString removed = modelText(from, to);
+    const QString inserted = normalizedBreaks(text);
+    ++m_programmatic;
+    QTextCursor c = textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    c.insertText(modelToDocument(inserted));
+    setTextCursor(c);
+    --m_programmatic;
+    emit Change(TextChange{modelFrom, removed, inserted, SelStart(), textLength()});
+    if (m_userEditDepth > 0)
+        takeUserSnapshot();
+    onSelectionMaybeChanged();
+}
+
+qint64 RichTextBox::Find(const QString &text, qint64 start, qint64 end, int options)
+{
+    if (text.isEmpty())
+        return -1;
+    qint64 from = start;
+    qint64 to = end;
+    if (from < 0 && to < 0) {
+        if (SelLength() > 0) {
+            from = SelStart();
+            to = from + SelLength();
+        } else {
+            from = 0;
+            to = textLength();
+        }
+    }
+    from = std::clamp<qint64>(from < 0 ? 0 : from, 0, textLength());
+    to = (to < 0) ? textLength() : std::clamp<qint64>(to, from, textLength());
+
+    const Qt::CaseSensitivity cs = (options & MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QString needle = normalizedBreaks(text);
+    qint64 found = -1;
+    if (!needle.contains(QLatin1Char('\r'))) {
+        QTextDocument::FindFlags flags;
+        if (options & MatchCase)
+            flags |= QTextDocument::FindCaseSensitively;
+        if (options & WholeWord)
+            flags |= QTextDocument::FindWholeWords;
+        const QTextCursor hit = document()->find(needle, toDocument(from), flags);
+        if (!hit.isNull()) {
+            const qint64 hitStart = toModel(hit.selectionStart());
+            if (hitStart + needle.size() <= to)
+                found = hitStart;
+        }
+    } else {
+        // A line break in the pattern spans blocks: search the model text itself.
+        const QString all = Text();
+        qint64 at = from;
+        while ((at = all.indexOf(needle, int(at), cs)) >= 0 && at + needle.size() <= to) {
+            const bool wordOk = !(options & WholeWord)
+                || ((at == 0 || !all.at(int(at) - 1).isLetterOrNumber())
+                    && (at + needle.size() >= all.size() || !all.at(int(at + needle.size())).isLetterOrNumber()));
+            if (wordOk) {
+                found = at;
+                break;
+            }
+            ++at;
+        }
+    }
+    if (found >= 0) {
+        setSelStart(found);
+        setSelLength(needle.size());
+    }
+    return found;
+}
+
+// ---- lines -----------------------------------------------------------------------------
+
+qint64 RichTextBox::GetLineFromChar(qint64 position) const
+{
+    return document()->findBlock(toDocument(position)).blockNumber();
+}
+
+int RichTextBox::lineCount() const
+{
+    return document()->blockCount();
+}
+
+int RichTextBox::lineFromChar(qint64 position) const
+{
+    if (position < 0)
+        return document()->findBlock(textCursor().selectionStart()).blockNumber();
+    return int(GetLineFromChar(position));
+}
+
+qint64 RichTextBox::lineIndex(int line) const
+{
+    if (line < 0)
+        line = lineFromChar(-1);
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return -1;
+    return blockModelStart(block);
+}
+
+void RichTextBox::hideSelection(bool hide)
+{
+    if (m_selectionHidden == hide)
+        return;
+    m_selectionHidden = hide;
+    QPalette p = palette();
+    if (hide) {
+        p.setColor(QPalette::Highlight, p.color(QPalette::Base));
+        p.setColor(QPalette::HighlightedText, p.color(QPalette::Text));
+    } else {
+        const QPalette defaults = QPalette();
+        p.setColor(QPalette::Highlight, defaults.color(QPalette::Highlight));
+        p.setColor(QPalette::HighlightedText, defaults.color(QPalette::HighlightedText));
+    }
+    setPalette(p);
+}
+
+// ---- appearance ------------------------------------------------------------------------
+
+QString RichTextBox::fontName() const
+{
+    return font().family();
+}
+
+void RichTextBox::setFontName(const QString &name)
+{
+    QFont f = font();
+    f.setFamily(name);
+    setFont(f);
+}
+
+double RichTextBox::fontSize() const
+{
+    return font().pointSizeF();
+}
+
+void RichTextBox::setFontSize(double points)
+{
+    if (points <= 0)
+        return;
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+}
+
+void RichTextBox::setSelColor(const QColor &color)
+{
+    if (!color.isValid())
+        return;
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+QColor RichTextBox::BackColor() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void RichTextBox::setBackColor(const QColor &color)
+{
+    if (!color.isValid())
+        return;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}
+
+// ---- clipboard -------------------------------------------------------------------------
+
+void RichTextBox::copySelection()
+{
+    services().setClipboardText(SelText());
+}
+
+void RichTextBox::cutSelection()
+{
+    services().setClipboardText(SelText());
+    setSelText(QString());
+}
+
+void RichTextBox::pasteText()
+{
+    setSelText(services().clipboardText());
+}
+
+// ---- user edits ------------------------------------------------------------------------
+
+void RichTextBox::beginUserEdit()
+{
+    if (m_userEditDepth++ == 0)
+        takeUserSnapshot();
+}
+
+void RichTextBox::endUserEdit()
+{
+    if (m_userEditDepth == 1)
+        emitPendingUserChange();
+    --m_userEditDepth;
+    if (m_userEditDepth == 0)
+        onSelectionMaybeChanged();
+}
+
+void RichTextBox::takeUserSnapshot()
+{
+    // Every edit a key can make (typing over the selection, Backspace or Delete at a line
+    // edge, deleting a word) stays inside the lines around the selection.
+    const QTextCursor c = textCursor();
+    QTextDocument *doc = document();
+    QTextBlock first = doc->findBlock(c.selectionStart());
+    QTextBlock last = doc->findBlock(c.selectionEnd());
+    if (first.previous().isValid())
+        first = first.previous();
+    if (last.next().isValid())
+        last = last.next();
+    m_snapFrom = first.position();
+    m_snapTo = last.position() + last.length(); // may include the closing separator
+    m_snapDocLength = doc->characterCount();
+    m_snapText = modelText(m_snapFrom, m_snapTo);
+    m_userDirty = false;
+}
+
+void RichTextBox::emitPendingUserChange()
+{
+    if (m_userEditDepth == 0 || !m_userDirty)
+        return;
+    m_userDirty = false;
+    const int delta = document()->characterCount() - m_snapDocLength;
+    const QString after = modelText(m_snapFrom, m_snapTo + delta);
+    const QString &before = m_snapText;
+    int prefix = 0;
+    const int maxPrefix = std::min(before.size(), after.size());
+    while (prefix < maxPrefix && before.at(prefix) == after.at(prefix))
+        ++prefix;
+    int suffix = 0;
+    const int maxSuffix = std::min(before.size(), after.size()) - prefix;
+    while (suffix < maxSuffix
+           && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+        ++suffix;
+    TextChange change;
+    change.position = toModel(m_snapFrom) + prefix;
+    change.removed = before.mid(prefix, before.size() - prefix - suffix);
+    change.inserted = after.mid(prefix, after.size() - prefix - suffix);
+    change.selStart = SelStart();
+    change.textLength = textLength();
+    takeUserSnapshot();
+    if (change.removed.isEmpty() && change.inserted.isEmpty())
+        return;
+    emit Change(change);
+}
+
+void RichTextBox::onContentsChange(int position, int removed, int added)
+{
+    Q_UNUSED(position)
+    Q_UNUSED(removed)
+    Q_UNUSED(added)
+    if (m_programmatic == 0 && m_userEditDepth > 0)
+        m_userDirty = true;
+}
+
+void RichTextBox::onSelectionMaybeChanged()
+{
+    if (m_programmatic > 0 || m_userEditDepth > 0)
+        return;
+    const QTextCursor c = textCursor();
+    const qint64 anchor = c.anchor();
+    const qint64 position = c.position();
+    if (anchor == m_lastAnchor && position == m_lastPosition)
+        return;
+    m_lastAnchor = anchor;
+    m_lastPosition = position;
+    emit SelChange();
+}
+
+// ---- events ----------------------------------------------------------------------------
+
+bool RichTextBox::event(QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Let the window's menu accelerators have the clipboard, undo and select-all keys.
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (ke->matches(QKeySequence::Cut) || ke->matches(QKeySequence::Copy)
+            || ke->matches(QKeySequence::Paste) || ke->matches(QKeySequence::Undo)
+            || ke->matches(QKeySequence::Redo) || ke->matches(QKeySequence::SelectAll)) {
+            e->ignore();
+            return false;
+        }
+    }
+    return QTextEdit::event(e);
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *e)
+{
+    int keyCode = windowsVirtualKey(e);
+    const int shift = windowsShiftBits(e->modifiers());
+    if (keyCode != 0) {
+        emit KeyDown(&keyCode, shift);
+        if (keyCode == 0) {
+            e->accept();
+            return;
+        }
+    }
+    // Clipboard keys that reach the control go through the program's own commands.
+    if (e->matches(QKeySequence::Copy)) {
+        copySelection();
+        return;
+    }
+    if (e->matches(QKeySequence::Cut)) {
+        cutSelection();
+        return;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+        pasteText();
+        return;
+    }
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
+        return;
+    UserEditScope scope(this);
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & Qt::ShiftModifier)) {
+        // A soft line break would not be a line of the file: make it a real one.
+        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text());
+        QTextEdit::keyPressEvent(&plain);
+        return;
+    }
+    QTextEdit::keyPressEvent(e);
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    UserEditScope scope(this);
+    QTextEdit::inputMethodEvent(e);
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    UserEditScope scope(this); // a middle-button paste edits the text
+    QTextEdit::mouseReleaseEvent(e);
+    int button = 0;
+    switch (e->button()) {
+    case Qt::LeftButton: button = 1; break;
+    case Qt::RightButton: button = 2; break;
+    case Qt::MiddleButton: button = 4; break;
+    default: break;
+    }
+    if (button)
+        emit MouseUp(button, windowsShiftBits(e->modifiers()), e->position().toPoint());
+}
+
+void RichTextBox::dropEvent(QDropEvent *e)
+{
+    const QMimeData *data = e->mimeData();
+    if (!data || !data->hasText()) {
+        e->ignore();
+        return;
+    }
+    const QString text = data->text();
+    int dropAt = cursorForPosition(e->position().toPoint()).position();
+    const QTextCursor current = textCursor();
+    const bool internalMove = e->source() == this && e->proposedAction() == Qt::MoveAction
+        && current.hasSelection();
+    if (internalMove) {
+        if (dropAt >= current.selectionStart() && dropAt <= current.selectionEnd()) {
+            e->ignore();
+            return;
+        }
+        const int length = current.selectionEnd() - current.selectionStart();
+        replaceDocumentRange(current.selectionStart(), current.selectionEnd(), QString());
+        if (dropAt > current.selectionStart())
+            dropAt -= length;
+    }
+    replaceDocumentRange(dropAt, dropAt, text);
+    // The moving side must not remove anything itself: we did the whole move here.
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+}
+
+void RichTextBox::focusInEvent(QFocusEvent *e)
+{
+    QTextEdit::focusInEvent(e);
+    emit GotFocus();
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (source && source->hasText())
+        setSelText(source->text());
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && source->hasText();
+}
+
+// ---- key translation -------------------------------------------------------------------
+
+int windowsShiftBits(Qt::KeyboardModifiers modifiers)
+{
+    int bits = 0;
+    if (modifiers & Qt::ShiftModifier)
+        bits |= 1;
+    if (modifiers & Qt::ControlModifier)
+        bits |= 2;
+    if (modifiers & Qt::AltModifier)
+        bits |= 4;
+    return bits;
+}
+
+int windowsVirtualKey(const QKeyEvent *e)
+{
+    const int key = e->key();
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (keypad) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            return 96 + (key - Qt::Key_0);
+        switch (key) {
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Comma: return 108;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Period: return 110;
+        case Qt::Key_Slash: return 111;
+        case Qt::Key_Enter: return 13;
+        default: break;
+        }
+    }
+    // On X11 the number row has fixed scan codes 10..19, whatever the layout and Shift.
+    const quint32 scan = e->nativeScanCode();
+    if (!keypad && scan >= 10 && scan <= 19)
+        return scan == 19 ? 48 : int(48 + (scan - 9));
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 65 + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return 48 + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    struct Pair { int qt; int vk; };
+    static constexpr Pair table[] = {
+        {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9}, {Qt::Key_Backtab, 9},
+        {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Shift, 16}, {Qt::Key_Control, 17},
+        {Qt::Key_Alt, 18}, {Qt::Key_Pause, 19}, {Qt::Key_CapsLock, 20}, {Qt::Key_Escape, 27},
+        {Qt::Key_Space, 32}, {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
+        {Qt::Key_Home, 36}, {Qt::Key_Left, 37}, {Qt::Key_Up, 38}, {Qt::Key_Right, 39},
+        {Qt::Key_Down, 40}, {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46},
+        // Shifted digits of a US keyboard, for Ctrl+Shift+digit without scan codes.
+        {Qt::Key_ParenRight, 48}, {Qt::Key_Exclam, 49}, {Qt::Key_At, 50},
+        {Qt::Key_NumberSign, 51}, {Qt::Key_Dollar, 52}, {Qt::Key_Percent, 53},
+        {Qt::Key_AsciiCircum, 54}, {Qt::Key_Ampersand, 55}, {Qt::Key_Asterisk, 56},
+        {Qt::Key_ParenLeft, 57},
+        {Qt::Key_Semicolon, 186}, {Qt::Key_Equal, 187}, {Qt::Key_Comma, 188},
+        {Qt::Key_Minus, 189}, {Qt::Key_Period, 190}, {Qt::Key_Slash, 191},
+        {Qt::Key_QuoteLeft, 192}, {Qt::Key_BracketLeft, 219}, {Qt::Key_Backslash, 220},
+        {Qt::Key_BracketRight, 221}, {Qt::Key_Apostrophe, 222},
+    };
+    for (const Pair &p : table) {
+        if (p.qt == key)
+            return p.vk;
+    }
+    return 0;
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "editor/textchange.h"
+
+#include <QColor>
+#include <QTextEdit>
+
+class QTextBlock;
+
+// The document's text control. It speaks the editor's position model: 0-based indexes
+// into Text in which every line break is the two characters CR LF. Positions are mapped
+// to and from the underlying QTextDocument by block number, never by building the text.
+// Every change of the text, typed or assigned, raises Change once, before the call that
+// made it returns, carrying what changed.
+class RichTextBox : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit RichTextBox(QWidget *parent = nullptr);
+
+    // Whole text with CR LF line breaks. Costs a copy of the document: not for per-key paths.
+    QString Text() const;
+    void setText(const QString &text);
+
+    qint64 SelStart() const;
+    qint64 SelLength() const;
+    QString SelText() const;
+    // Setting SelStart collapses the selection; a negative value is refused.
+    bool setSelStart(qint64 position);
+    bool setSelLength(qint64 length);
+    // Replaces the selection and leaves the caret after the new text, nothing selected.
+    void setSelText(const QString &text);
+    // Replaces [position, position + length) in one change, keeping the caret rules of setSelText.
+    void replaceRange(qint64 position, qint64 length, const QString &text);
+
+    qint64 textLength() const;
+    // Option bits: 2 whole word, 4 match case. Without start/end: the selection, or all.
+    enum FindOption { WholeWord = 2, MatchCase = 4 };
+    qint64 Find(const QString &text, qint64 start = -1, qint64 end = -1, int options = 0);
+
+    qint64 GetLineFromChar(qint64 position) const;
+    int lineCount() const;
+    // -1: the line of the caret (or of the selection's start).
+    int lineFromChar(qint64 position) const;
+    // Index of the first character of the line; -1 picks the caret's line; -1 if no such line.
+    qint64 lineIndex(int line) const;
+    void hideSelection(bool hide);
+
+    QString Tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+
+    QString fontName() const;
+    void setFontName(const QString &name);
+    double fontSize() const;
+    void setFontSize(double points);
+    // Colour of text typed into the empty control; plain text takes it from the palette.
+    void setSelColor(const QColor &color);
+    QColor BackColor() const;
+    void setBackColor(const QColor &color);
+
+    // Clipboard commands through the service seam (plain text only).
+    void copySelection();
+    void cutSelection();
+    void pasteText();
+
+    // Position mapping, exposed for callers that lay out or search on the document.
+    qint64 toModel(int documentPosition) const;
+    int toDocument(qint64 modelPosition, bool roundUp = false) const;
+
+signals:
+    void Change(const TextChange &change);
+    void SelChange();
+    // Windows virtual-key code and Shift bits (1 Shift, 2 Ctrl, 4 Alt);
+    // a listener sets *keyCode to 0 to drop the key.
+    void KeyDown(int *keyCode, int shift);
+    void MouseUp(int button, int shift, const QPoint &position);
+    void GotFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+
+private:
+    friend class UserEditScope;
+
+    // Text of document positions [from, to); block separators as CR LF.
+    QString modelText(int from, int to) const;
+    void replaceDocumentRange(int from, int to, const QString &text);
+    void beginUserEdit();
+    void endUserEdit();
+    void takeUserSnapshot();
+    void emitPendingUserChange();
+    void onContentsChange(int position, int removed, int added);
+    void onSelectionMaybeChanged();
+    int blockModelStart(const QTextBlock &block) const;
+
+    QString m_tag;
+    bool m_selectionHidden = false;
+
+    // Edit tracking: user edits (keys, input methods) are compared against a snapshot
+    // of the lines around the selection; assignments report their change directly.
+    int m_userEditDepth = 0;
+    int m_programmatic = 0;
+    bool m_userDirty = false;
+    int m_snapFrom = 0;
+    int m_snapTo = 0;
+    int m_snapDocLength = 0;
+    QString m_snapText;
+
+    qint64 m_lastAnchor = -1;
+    qint64 m_lastPosition = -1;
+};
+
+// Translates a key event to the Windows virtual-key code the editor's key tables use
+// (letters 65-90, main digits 48-57, keypad digits 96-105, F1 112, ...); 0 if unknown.
+int windowsVirtualKey(const QKeyEvent *event);
+// Shift bits of a key or mouse event: 1 Shift, 2 Ctrl, 4 Alt.
+int windowsShiftBits(Qt::KeyboardModifiers modifiers);

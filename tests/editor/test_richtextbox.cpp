@@ -1,0 +1,185 @@
+#include "editor/richtextbox.h"
+#include "support/fakeservices.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ChangeLog
+{
+    explicit ChangeLog(RichTextBox &box)
+    {
+        QObject::connect(&box, &RichTextBox::Change, [this, &box](const TextChange &c) {
+            changes.push_back(c);
+            textAtChange.push_back(box.Text()); // the control already holds the new text
+        });
+    }
+    std::vector<TextChange> changes;
+    QStringList textAtChange;
+};
+
+} // namespace
+
+struct PositionCase
+{
+    const char *name;
+    const char *text;
+    qint64 position;
+    int line;
+    qint64 lineStart;
+};
+
+class PositionModel : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(PositionModel, LineAndLineStartFollowCrLfIndexes)
+{
+    const PositionCase &c = GetParam();
+    RichTextBox box;
+    box.setText(QString::fromUtf8(c.text));
+    EXPECT_EQ(box.Text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(box.textLength(), qint64(strlen(c.text)));
+    EXPECT_EQ(box.GetLineFromChar(c.position), c.line);
+    ASSERT_TRUE(box.setSelStart(c.position));
+    EXPECT_EQ(box.SelStart(), c.position);
+    EXPECT_EQ(box.lineFromChar(-1), c.line);
+    EXPECT_EQ(box.lineIndex(-1), c.lineStart);
+    EXPECT_EQ(box.lineIndex(c.line), c.lineStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PositionModel,
+    ::testing::Values(PositionCase{"empty", "", 0, 0, 0},
+                      PositionCase{"breakAtStart", "\r\nabc", 2, 1, 2},
+                      PositionCase{"beforeBreak", "ab\r\ncd", 2, 0, 0},
+                      PositionCase{"afterBreakInMiddle", "ab\r\ncd", 4, 1, 4},
+                      PositionCase{"lastLineWithoutBreak", "ab\r\ncd\r\nef", 9, 2, 8},
+                      PositionCase{"breakAtEnd", "ab\r\n", 4, 1, 4},
+                      PositionCase{"thirdLineStart", "a\r\nb\r\nc", 6, 2, 6}),
+    [](const ::testing::TestParamInfo<PositionCase> &info) { return info.param.name; });
+
+TEST(RichTextBox, SelectionAcrossLinesCountsCrLf)
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("ab\r\ncd\r\nef"));
+    box.setSelStart(1);
+    box.setSelLength(5);
+    EXPECT_EQ(box.SelText(), QStringLiteral("b\r\ncd"));
+    EXPECT_EQ(box.SelStart(), 1);
+    EXPECT_EQ(box.SelLength(), 5);
+    EXPECT_EQ(box.lineCount(), 3);
+    EXPECT_EQ(box.lineIndex(5), -1);
+}
+
+TEST(RichTextBox, SuccessiveSelTextSetsAppendAndRaiseOneChangeEach)
+{
+    RichTextBox box;
+    ChangeLog log(box);
+    box.setText(QStringLiteral("xy"));
+    box.setSelStart(1);
+    box.setSelText(QStringLiteral("<A"));
+    box.setSelText(QStringLiteral(">\nB"));
+    EXPECT_EQ(box.Text(), QStringLiteral("x<A>\r\nBy"));
+    EXPECT_EQ(box.SelStart(), 7);
+    EXPECT_EQ(box.SelLength(), 0);
+    ASSERT_EQ(log.changes.size(), 3u);
+    EXPECT_EQ(log.textAtChange.at(0), QStringLiteral("xy"));
+    EXPECT_EQ(log.changes[2].position, 3);
+    EXPECT_EQ(log.changes[2].removed, QString());
+    EXPECT_EQ(log.changes[2].inserted, QStringLiteral(">\r\nB"));
+    EXPECT_EQ(log.changes[2].selStart, 7);
+    EXPECT_EQ(log.changes[2].textLength, 9);
+}
+
+TEST(RichTextBox, TypedKeysRaiseOneChangeWithWhatChanged)
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("ab\r\ncd"));
+    box.setSelStart(4);
+    ChangeLog log(box);
+    QTest::keyClick(&box, Qt::Key_X);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), QStringLiteral("abcd"));
+    ASSERT_EQ(log.changes.size(), 5u);
+    const auto expect = [&](size_t i, qint64 pos, const char *removed, const char *inserted) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log.changes[i].position, pos);
+        EXPECT_EQ(log.changes[i].removed, QString::fromLatin1(removed));
+        EXPECT_EQ(log.changes[i].inserted, QString::fromLatin1(inserted));
+    };
+    expect(0, 4, "", "x");
+    expect(1, 5, "", "\r\n");
+    expect(2, 5, "\r\n", "");
+    expect(3, 4, "x", "");
+    expect(4, 2, "\r\n", "");
+    EXPECT_EQ(log.changes[4].selStart, 2);
+}
+
+TEST(RichTextBox, TypingOverSelectionAndIntoEmptyControl)
+{
+    RichTextBox box;
+    ChangeLog log(box);
+    QTest::keyClicks(&box, QStringLiteral("hi"));
+    box.setSelStart(0);
+    box.setSelLength(2);
+    QTest::keyClick(&box, Qt::Key_Z);
+    EXPECT_EQ(box.Text(), QStringLiteral("z"));
+    ASSERT_EQ(log.changes.size(), 3u);
+    EXPECT_EQ(log.changes[0].inserted, QStringLiteral("h"));
+    EXPECT_EQ(log.changes[2].removed, QStringLiteral("hi"));
+    EXPECT_EQ(log.changes[2].inserted, QStringLiteral("z"));
+}
+
+TEST(RichTextBox, KeyDownCarriesVirtualKeyAndCanDropIt)
+{
+    RichTextBox box;
+    std::vector<std::pair<int, int>> seen;
+    QObject::connect(&box, &RichTextBox::KeyDown, [&](int *code, int shift) {
+        seen.emplace_back(*code, shift);
+        if (*code == 66 && shift == 3)
+            *code = 0;
+    });
+    QTest::keyClick(&box, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&box, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(&box, Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&box, Qt::Key_F5);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    const std::vector<std::pair<int, int>> expected{{66, 3}, {98, 2}, {50, 3}, {116, 0}, {46, 0}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(box.Text(), QString());
+}
+
+TEST(RichTextBox, FindSearchesSelectionOrWholeText)
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("Alpha beta\r\nalphabet ALPHA"));
+    EXPECT_EQ(box.Find(QStringLiteral("alpha")), 0);
+    EXPECT_EQ(box.SelLength(), 5);
+    // With a selection, only the selection is searched.
+    box.setSelStart(6);
+    box.setSelLength(14);
+    EXPECT_EQ(box.Find(QStringLiteral("alpha")), 12);
+    EXPECT_EQ(box.Find(QStringLiteral("ALPHA"), 1, -1, RichTextBox::MatchCase), 21);
+    EXPECT_EQ(box.Find(QStringLiteral("alpha"), 1, -1, RichTextBox::WholeWord), 21);
+    EXPECT_EQ(box.Find(QStringLiteral("beta\r\nal"), 0, -1, 0), 6);
+    EXPECT_EQ(box.Find(QStringLiteral("gamma")), -1);
+}
+
+TEST(RichTextBox, ClipboardGoesThroughServices)
+{
+    ScopedFakeServices fake;
+    RichTextBox box;
+    box.setText(QStringLiteral("one two"));
+    box.setSelStart(0);
+    box.setSelLength(3);
+    box.cutSelection();
+    EXPECT_EQ(fake->clipText, QStringLiteral("one"));
+    EXPECT_EQ(box.Text(), QStringLiteral(" two"));
+    fake->clipText = QStringLiteral("a\nb");
+    box.pasteText();
+    EXPECT_EQ(box.Text(), QStringLiteral("a\r\nb two"));
+}
