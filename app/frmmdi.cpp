@@ -10,6 +10,7 @@
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "platform/services.h"
+#include "tags/tagtoolbars.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,10 +75,6 @@ const WebPage kWebPages[] = {
     {"ASP", "fAsp"}, {"PHP", "fPhp"}, {"VRML", "fVrml"}, {"XML", "fXml"},
 };
 
-const char *const kTagToolbars[][2] = {
-    {"tbHhtml", "HTML"}, {"tbHtext", "Text"}, {"tbHlist", "Seznam"}, {"tbHform", "Formulář"},
-    {"tbHtable", "Tabulka"}, {"tbHframe", "Rámce"}, {"tbHother", "Jiné"},
-};
 
 struct Manual
 {
@@ -121,18 +118,15 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_tbarHtml->setObjectName(QStringLiteral("tbarHtml"));
     auto *htmlLayout = new QVBoxLayout(m_tbarHtml);
     htmlLayout->setContentsMargins(0, 0, 0, 0);
-    m_sstWeb = new QTabWidget(m_tbarHtml);
-    m_sstWeb->setObjectName(QStringLiteral("sstWeb"));
-    for (const auto &tb : kTagToolbars) {
-        auto *bar = new QToolBar(m_sstWeb);
-        bar->setObjectName(QString::fromLatin1(tb[0]));
-        m_sstWeb->addTab(bar, QString::fromUtf8(tb[1]));
-    }
+    const TagCommandHandler onTag = [this](const TagCommand &command) {
+        if (frmDoc *doc = ActiveForm())
+            doc->rtbText()->setSelText(tagCommandText(command, doc->rtbText()->SelText()));
+    };
+    m_sstWeb = buildTagToolbars(m_tbarHtml, onTag);
     htmlLayout->addWidget(m_sstWeb);
     column->addWidget(m_tbarHtml);
 
-    m_tbAtribut = new QToolBar(central);
-    m_tbAtribut->setObjectName(QStringLiteral("tbAtribut"));
+    m_tbAtribut = buildAttributeToolbar(central, onTag);
     column->addWidget(m_tbAtribut);
 
     auto *row = new QHBoxLayout;
@@ -314,7 +308,8 @@ void frmMDI::setDocumentCommandsEnabled(bool enabled)
             m_toolbarActions.value(QString::fromLatin1(b.key))->setEnabled(enabled);
     }
     m_tbarHtml->setEnabled(enabled);
-    m_tbAtribut->setEnabled(enabled);
+    setTagCommandsEnabled(m_tbarHtml, enabled);
+    setTagCommandsEnabled(m_tbAtribut, enabled);
 }
 
 void frmMDI::setToolbarButtonEnabled(const QString &key, bool enabled)

@@ -6,6 +6,7 @@
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "platform/services.h"
+#include "tags/tagtoolbars.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -15,11 +16,11 @@
 
 namespace {
 
-enum class Kind { Menu, Item, Check, Separator, SubmenuBegin, SubmenuEnd, HiddenItem, WindowList };
+enum class Kind { Menu, HtmlMenu, Item, Check, Separator, SubmenuBegin, SubmenuEnd, HiddenItem, WindowList };
 
 using Handler = void (*)(frmDoc &);
 
-struct MenuRow
+struct DocMenuRow
 {
     Kind kind;
     const char *objectName;
@@ -39,7 +40,7 @@ void insertAtCaret(frmDoc &d, const QString &text)
     d.rtbText()->setSelText(text);
 }
 
-const MenuRow kRows[] = {
+const DocMenuRow kRows[] = {
     {Kind::Menu, "mnuFile", "&Soubor", nullptr, nullptr},
     {Kind::SubmenuBegin, "mFnew", "&Nový", nullptr, nullptr},
     {Kind::Item, "mFnewBlank", "&Prázdný", "Ctrl+N", [](frmDoc &d) { d.frame()->files().NewDocument(); }},
@@ -92,7 +93,7 @@ const MenuRow kRows[] = {
     {Kind::Item, "mSstart", "Začátek dokumentu", nullptr, nullptr},
     {Kind::Item, "mSend", "Konec dokumentu", nullptr, nullptr},
 
-    {Kind::Menu, "mnuHtml", "HT&ML", nullptr, nullptr},
+    {Kind::HtmlMenu, "mnuHtml", "HT&ML", nullptr, nullptr},
 
     {Kind::Menu, "mnuDocument", "&Dokument", nullptr, nullptr},
     {Kind::Item, "mDedit", "Úprava dokumentu", "F9", nullptr},
@@ -177,7 +178,7 @@ void buildDocumentMenus(frmDoc &doc, QList<QMenu *> &menus, QHash<QString, QActi
 {
     QMenu *menu = nullptr;
     QMenu *target = nullptr;
-    for (const MenuRow &row : kRows) {
+    for (const DocMenuRow &row : kRows) {
         const QString name = row.objectName ? QString::fromLatin1(row.objectName) : QString();
         const QString caption = row.caption ? QString::fromUtf8(row.caption) : QString();
         switch (row.kind) {
@@ -187,6 +188,16 @@ void buildDocumentMenus(frmDoc &doc, QList<QMenu *> &menus, QHash<QString, QActi
             menus << menu;
             target = menu;
             break;
+        case Kind::HtmlMenu: {
+            // The tag commands act on this window's own text.
+            QMenu *html = buildHtmlMenu(&doc, [&doc](const TagCommand &command) {
+                RichTextBox *box = doc.rtbText();
+                box->setSelText(tagCommandText(command, box->SelText()));
+            });
+            html->setObjectName(name);
+            menus << html;
+            break;
+        }
         case Kind::SubmenuBegin: {
             QMenu *sub = menu->addMenu(caption);
             sub->setObjectName(name);

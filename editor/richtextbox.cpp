@@ -142,10 +142,7 @@ QString RichTextBox::modelText(int from, int to) const
 
 QString RichTextBox::Text() const
 {
-    QString raw = document()->toRawText();
-    if (raw.endsWith(kParagraph))
-        raw.chop(1);
-    return rawToModel(raw);
+    return rawToModel(document()->toRawText());
 }
 
 void RichTextBox::setText(const QString &text)

@@ -89,7 +89,7 @@ TEST(RichTextBox, SuccessiveSelTextSetsAppendAndRaiseOneChangeEach)
     EXPECT_EQ(log.changes[2].removed, QString());
     EXPECT_EQ(log.changes[2].inserted, QStringLiteral(">\r\nB"));
     EXPECT_EQ(log.changes[2].selStart, 7);
-    EXPECT_EQ(log.changes[2].textLength, 9);
+    EXPECT_EQ(log.changes[2].textLength, 8);
 }
 
 TEST(RichTextBox, TypedKeysRaiseOneChangeWithWhatChanged)
@@ -139,8 +139,10 @@ TEST(RichTextBox, KeyDownCarriesVirtualKeyAndCanDropIt)
     RichTextBox box;
     std::vector<std::pair<int, int>> seen;
     QObject::connect(&box, &RichTextBox::KeyDown, [&](int *code, int shift) {
+        if (*code == 16 || *code == 17)
+            return; // the modifier keys themselves
         seen.emplace_back(*code, shift);
-        if (*code == 66 && shift == 3)
+        if (*code != 46)
             *code = 0;
     });
     QTest::keyClick(&box, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
