@@ -2,27 +2,49 @@
 
 namespace {
 
-// Narrows a change to the run that really differs, so that a whole-text replacement
-// (compression, a load over a text) keeps only what changed.
-void trimCommonEnds(UndoElement &e)
+// Narrows a change to the run that really differs, so that a change reported over a
+// wider stretch (a whole line, a whole-text replacement) keeps only what changed. A pure
+// insertion is placed to end at the caret and a pure deletion to start at it where the
+// text allows, so that undo puts the caret where the typing left it.
+void narrowChange(UndoElement &e)
 {
-    const qsizetype removedLen = e.Removed.size();
-    const qsizetype insertedLen = e.Inserted.size();
-    const qsizetype shorter = qMin(removedLen, insertedLen);
-    if (shorter == 0)
+    const QString &removed = e.Removed;
+    const QString &inserted = e.Inserted;
+    const qsizetype removedLen = removed.size();
+    const qsizetype insertedLen = inserted.size();
+    if (removedLen == 0 || insertedLen == 0)
         return;
+
+    const qsizetype d = qAbs(insertedLen - removedLen);
+    if (d > 0) {
+        const bool insertion = insertedLen > removedLen;
+        const QString &longer = insertion ? inserted : removed;
+        const QString &shorter = insertion ? removed : inserted;
+        const qint64 q = (insertion ? e.SelStart - d : e.SelStart) - e.Position;
+        if (q >= 0 && q + d <= longer.size()
+            && QStringView(longer).left(q) == QStringView(shorter).left(q)
+            && QStringView(longer).mid(q + d) == QStringView(shorter).mid(q)) {
+            const QString run = longer.mid(q, d);
+            e.Position += q;
+            e.Removed = insertion ? QString() : run;
+            e.Inserted = insertion ? run : QString();
+            return;
+        }
+    }
+
+    const qsizetype shorterLen = qMin(removedLen, insertedLen);
     qsizetype head = 0;
-    while (head < shorter && e.Removed.at(head) == e.Inserted.at(head))
+    while (head < shorterLen && removed.at(head) == inserted.at(head))
         ++head;
     qsizetype tail = 0;
-    while (tail < shorter - head
-           && e.Removed.at(removedLen - 1 - tail) == e.Inserted.at(insertedLen - 1 - tail))
+    while (tail < shorterLen - head
+           && removed.at(removedLen - 1 - tail) == inserted.at(insertedLen - 1 - tail))
         ++tail;
     if (head == 0 && tail == 0)
         return;
     e.Position += head;
-    e.Removed = e.Removed.mid(head, removedLen - head - tail);
-    e.Inserted = e.Inserted.mid(head, insertedLen - head - tail);
+    e.Removed = removed.mid(head, removedLen - head - tail);
+    e.Inserted = inserted.mid(head, insertedLen - head - tail);
 }
 
 // Replaces `current` at position by `restored`. A restored run longer than one character
@@ -71,7 +93,7 @@ void UndoHistory::record(const TextChange &change)
     e.Position = change.position;
     e.Removed = change.removed;
     e.Inserted = change.inserted;
-    trimCommonEnds(e);
+    narrowChange(e);
     m_undoStack.push_back(std::move(e));
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,14 +25,15 @@ struct Doc
         history.start(0, t.size());
     }
 
-    // Replaces [start, start + length) with t; the caret ends after t unless given.
-    void put(qint64 start, qint64 length, const QString &t, qint64 caret = -1)
+    // Replaces [start, start + length) with t; the caret ends after t unless given. A wide
+    // change is reported over the whole text, as a control that compares lines may do.
+    void put(qint64 start, qint64 length, const QString &t, qint64 caret = -1, bool wide = false)
     {
         TextChange c;
-        c.position = start;
-        c.removed = text.mid(start, length);
-        c.inserted = t;
+        c.position = wide ? 0 : start;
+        c.removed = wide ? text : text.mid(start, length);
         text.replace(start, length, t);
+        c.inserted = wide ? text : t;
         selStart = caret < 0 ? start + t.size() : caret;
         selLength = 0;
         c.selStart = selStart;
@@ -53,8 +56,8 @@ struct Doc
 
 struct Op
 {
-    char kind;         // 'p' put text over [a, a + b), 'l' assign the whole text with caret a,
-                       // 'u' undo, 'r' redo
+    char kind;         // 'p' put text over [a, a + b), 'w' the same reported over the whole
+                       // text, 'l' assign the whole text with caret a, 'u' undo, 'r' redo
     qint64 a;
     qint64 b;
     const char *text;  // text to put or assign; for u and r the text expected after it
@@ -135,6 +138,16 @@ const UndoCase kUndoCases[] = {
      {{'p', 0, 1, "xyz", 0, 0, 2, 0},
       {'u', 0, 0, "ab", 1, 0, 1, 1},
       {'r', 0, 0, "xyzb", 0, 3, 2, 0}}},
+    {"typing into a run of equal letters, reported over the whole line",
+     "hello",
+     {{'w', 3, 0, "l", 0, 0, 2, 0},
+      {'u', 0, 0, "hello", 3, 0, 1, 1},
+      {'r', 0, 0, "helllo", 4, 0, 2, 0}}},
+    {"backspace in a run of equal letters, reported over the whole line",
+     "hello",
+     {{'w', 2, 1, "", 0, 0, 2, 0},
+      {'u', 0, 0, "hello", 3, 0, 1, 1},
+      {'r', 0, 0, "helo", 2, 0, 2, 0}}},
     {"a whole-text replacement like compression comes back exactly",
      "<P>\r\n  text\r\n</P>",
      {{'l', 0, 0, "<P>text</P>", 0, 0, 2, 0},
@@ -163,6 +176,7 @@ TEST(UndoHistory, CasesRestoreTextCaretAndStacks)
             const QString text = QString::fromUtf8(op.text);
             switch (op.kind) {
             case 'p': doc.put(op.a, op.b, text); break;
+            case 'w': doc.put(op.a, op.b, text, -1, true); break;
             case 'l': doc.assign(text, op.a); break;
             case 'u':
             case 'r':
@@ -220,13 +234,30 @@ TEST(UndoHistory, RandomEditsComeBackExactlyBothWays)
     Doc doc;
     doc.open(randomText(40));
     std::vector<QString> states{doc.text};
+    // Caret and selection the undo of an insertion or deletion at the caret must leave.
+    std::vector<std::optional<std::pair<qint64, qint64>>> undoSelection{std::nullopt};
     for (int i = 0; i < 400; ++i) {
         const qint64 start = rng() % (doc.text.size() + 1);
         const qint64 length = rng() % (doc.text.size() - start + 1);
+        const bool wide = rng() % 2;
+        std::optional<std::pair<qint64, qint64>> expected;
         switch (rng() % 4) {
-        case 0: doc.put(start, 0, randomText(3)); break;
-        case 1: doc.put(start, length, QString()); break;
-        case 2: doc.put(start, length, randomText(6), rng() % 3 == 0 ? 0 : -1); break;
+        case 0: {
+            const QString t = randomText(3);
+            doc.put(start, 0, t, -1, wide);
+            expected = std::make_pair(start, qint64(0));
+            break;
+        }
+        case 1: {
+            const QString run = doc.text.mid(start, length);
+            doc.put(start, length, QString(), -1, wide);
+            if (run.size() > 1 && run != QLatin1String("\r\n"))
+                expected = std::make_pair(start, length);
+            else
+                expected = std::make_pair(start + length, qint64(0));
+            break;
+        }
+        case 2: doc.put(start, length, randomText(6), rng() % 3 == 0 ? 0 : -1, wide); break;
         default: {
             QString t = doc.text;
             t.replace(start, length, randomText(10));
@@ -234,12 +265,17 @@ TEST(UndoHistory, RandomEditsComeBackExactlyBothWays)
         }
         }
         states.push_back(doc.text);
+        undoSelection.push_back(expected);
     }
     ASSERT_EQ(doc.history.undoCount(), 401);
     for (int i = 399; i >= 0; --i) {
         doc.apply(doc.history.undo());
         ASSERT_EQ(doc.text, states[i]) << "undo to state " << i;
         ASSERT_LE(doc.selStart + doc.selLength, doc.text.size());
+        if (const auto &sel = undoSelection[i + 1]; sel && states[i] != states[i + 1]) {
+            EXPECT_EQ(doc.selStart, sel->first) << "undo to state " << i;
+            EXPECT_EQ(doc.selLength, sel->second) << "undo to state " << i;
+        }
     }
     EXPECT_FALSE(doc.history.undo().has_value());
     for (int i = 1; i <= 400; ++i) {
