@@ -242,18 +242,24 @@ void Writer::writeRun(const QTextFragment &fragment)
 {
     const QTextCharFormat cf = fragment.charFormat();
     const RunFormat r = formatOf(cf);
+    // The first run writes only what differs from RTF's plain defaults.
     const bool all = !m_haveCurrent;
-    if (all || r.color != m_current.color)
+    if (all) {
+        m_current = RunFormat();
+        m_current.font = -1;
+        m_current.halfPoints = -1;
+    }
+    if (r.color != m_current.color)
         word("\\cf", r.color);
-    if (all || r.bold != m_current.bold)
+    if (r.bold != m_current.bold)
         word(r.bold ? "\\b" : "\\b0");
-    if (all || r.italic != m_current.italic)
+    if (r.italic != m_current.italic)
         word(r.italic ? "\\i" : "\\i0");
-    if (all || r.underline != m_current.underline)
+    if (r.underline != m_current.underline)
         word(r.underline ? "\\ul" : "\\ulnone");
-    if (all || r.font != m_current.font)
+    if (r.font != m_current.font)
         word("\\f", r.font);
-    if (all || r.halfPoints != m_current.halfPoints)
+    if (r.halfPoints != m_current.halfPoints)
         word("\\fs", r.halfPoints);
     m_current = r;
     m_haveCurrent = true;
