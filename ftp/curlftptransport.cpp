@@ -73,6 +73,7 @@ struct CurlFtpTransport::Session
 struct CurlFtpTransport::Connection
 {
     Handle session = 0;
+    CURLM *multi = nullptr;             // holds the control connection between calls
     CURL *curl = nullptr;
     QString host;
     int port = 21;
@@ -86,6 +87,8 @@ struct CurlFtpTransport::Connection
     {
         if (curl)
             curl_easy_cleanup(curl);
+        if (multi)
+            curl_multi_cleanup(multi);
     }
 };
 
@@ -188,13 +191,14 @@ FtpTransport::Handle CurlFtpTransport::internetConnect(Handle session, const Log
     }
     auto conn = std::make_unique<Connection>();
     conn->session = session;
+    conn->multi = curl_multi_init();
     conn->curl = curl_easy_init();
     conn->host = address.host;
     conn->port = address.port;
     conn->user = login.user;
     conn->password = login.password;
     conn->passive = login.passive;
-    if (!conn->curl) {
+    if (!conn->curl || !conn->multi) {
         fail(ErrorInternal);
         return 0;
     }
@@ -437,7 +441,7 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
     m_pendingResponse.clear();
     m_pendingCode = 0;
     m_request = &request;
-    const CURLcode result = curl_easy_perform(curl);
+    const auto result = CURLcode(run(conn, request));
     m_request = nullptr;
 
     long responseCode = 0;
@@ -462,6 +466,40 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
         fail(mapCurlError(result), QString::fromUtf8(conn.errorBuffer[0] ? conn.errorBuffer
                                                                          : curl_easy_strerror(result)));
     return false;
+}
+
+int CurlFtpTransport::run(Connection &conn, Request &request)
+{
+    // Driven through the connection's own multi handle with short waits: the easy
+    // interface waits up to a second whenever libcurl sets itself no timer, and so
+    // did after most transfers here.
+    if (curl_multi_add_handle(conn.multi, conn.curl) != CURLM_OK)
+        return int(CURLE_FAILED_INIT);
+    CURLcode result = CURLE_OK;
+    bool finished = false;
+    while (!finished) {
+        int running = 0;
+        if (curl_multi_perform(conn.multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg *message = curl_multi_info_read(conn.multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == conn.curl) {
+                result = message->data.result;
+                finished = true;
+            }
+        }
+        if (finished)
+            break;
+        if (request.cancelled) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(conn.multi, nullptr, 0, 50, nullptr);
+    }
+    curl_multi_remove_handle(conn.multi, conn.curl);
+    return int(result);
 }
 
 void CurlFtpTransport::takeResponseLine(const QByteArray &raw)

@@ -53,6 +53,7 @@ private:
     void fail(quint32 error, const QString &text = QString());
     bool succeed();
     bool perform(Connection &conn, Request &request, const QString &name = QString());
+    int run(Connection &conn, Request &request);
     QString url(const Connection &conn, const QString &name) const;
 
     static size_t onHeader(char *data, size_t size, size_t count, void *self);

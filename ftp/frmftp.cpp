@@ -200,11 +200,9 @@ auto frmFTP::blocking(const QString &transfer, Call &&call)
     m_body->setEnabled(false);
     const auto result = call();
     m_busy = false;
-    if (m_progress) {
-        m_progress->hide();
-        m_progress->deleteLater();
-        m_progress = nullptr;
-    }
+    // Deleted at once: a later deletion would wait for an event loop that may not run.
+    delete m_progress;
+    m_progress = nullptr;
     m_body->setEnabled(true);
     return result;
 }
@@ -225,6 +223,8 @@ bool frmFTP::onProgress(qint64 done, qint64 total)
         connect(m_progress, &QProgressDialog::canceled, this, [this] { m_cancelRequested = true; });
         m_progress->show();
     }
+    if (m_progress && m_progress->wasCanceled())
+        m_cancelRequested = true;
     if (m_progress) {
         const QString moved = total > 0 ? QStringLiteral("Přeneseno %1 z %2 bajtů").arg(done).arg(total)
                                         : QStringLiteral("Přeneseno %1 bajtů").arg(done);
@@ -353,7 +353,8 @@ void frmFTP::closeEvent(QCloseEvent *event)
         return;
     }
     CloseAll();
-    QDialog::closeEvent(event);
+    // Not QDialog's own handling: it would go round through reject().
+    event->accept();
 }
 
 void frmFTP::ChangeDirectory(const QString &path)

@@ -96,6 +96,7 @@ def main():
     handler.abstracted_fs = TestFS
     handler.permit_foreign_addresses = False
     handler.use_sendfile = False
+    handler.auth_failed_timeout = 0.01
     if args.mode == 'slow':
         dtp = ThrottledDTPHandler
         dtp.read_limit = args.rate

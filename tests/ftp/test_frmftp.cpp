@@ -1,0 +1,586 @@
+#include "ftp/dirlistbox.h"
+#include "ftp/filelistbox.h"
+#include "ftp/frmftp.h"
+#include "ftp/ftptestserver.h"
+#include "ftp/ftptree.h"
+#include "support/fakeservices.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using Kind = FtpTestServer::Kind;
+
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kEmpty = QStringLiteral("Tento adresář je prázdný!");
+
+void fillStandard(const QString &root)
+{
+    writeBytes(root + "/pub/all256.bin", allByteValues(256));
+    writeBytes(root + "/pub/crlf.txt", "one\r\ntwo\r\n");
+    writeBytes(root + "/pub/sub/inner.txt", "inner");
+    makeFolder(root + "/incoming");
+    makeFolder(root + "/empty");
+}
+
+// Every file below a folder, relative to it.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// Drives a real frmFTP by its controls, as a person would.
+class Window
+{
+public:
+    explicit Window(std::unique_ptr<FtpTransport> transport = nullptr)
+        : m_window(transport ? new frmFTP(std::move(transport)) : new frmFTP())
+    {
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window));
+    }
+    ~Window() { delete m_window.data(); }
+
+    frmFTP *window() const { return m_window; }
+    template <typename T>
+    T *find(const char *name) const
+    {
+        T *widget = m_window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void click(const char *name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
+    bool enabled(const char *name) const { return find<QWidget>(name)->isEnabled(); }
+    void type(const char *name, const QString &text)
+    {
+        QLineEdit *edit = find<QLineEdit>(name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    FtpTree *tree() const { return find<FtpTree>("TreeView1"); }
+
+    void start() { click("cmdInternetOpen"); }
+    void connectTo(const FtpTestServer &server, bool passive = true, const QString &password = {})
+    {
+        type("txtServer", server.address());
+        type("txtUser", server.user());
+        type("txtPassword", password.isNull() ? server.password() : password);
+        find<QCheckBox>("chkPassive")->setChecked(passive);
+        click("cmdConnect");
+    }
+
+    QTreeWidgetItem *item(const QString &key) const
+    {
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+            if ((*it)->data(0, FtpTree::KeyRole).toString() == key)
+                return *it;
+        }
+        return nullptr;
+    }
+    void select(const QString &key)
+    {
+        QTreeWidgetItem *node = item(key);
+        ASSERT_NE(node, nullptr) << qPrintable(key);
+        tree()->setCurrentItem(node);
+    }
+    void doubleClick(const QString &key)
+    {
+        select(key);
+        tree()->scrollToItem(item(key));
+        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {},
+                           tree()->visualItemRect(item(key)).center());
+    }
+    QStringList children(const QString &key) const
+    {
+        QStringList keys;
+        if (QTreeWidgetItem *node = item(key)) {
+            for (int i = 0; i < node->childCount(); ++i)
+                keys << node->child(i)->data(0, FtpTree::KeyRole).toString();
+        }
+        keys.sort();
+        return keys;
+    }
+    void setLocalFolder(const QString &path) { find<DirListBox>("Dir1")->setPath(path); }
+    void selectLocalFile(const QString &name)
+    {
+        FileListBox *files = find<FileListBox>("File1");
+        files->refresh();
+        EXPECT_TRUE(files->selectFile(name)) << qPrintable(name);
+    }
+
+private:
+    QPointer<frmFTP> m_window;
+};
+
+QStringList texts(FakeServices &fake)
+{
+    QStringList shown;
+    for (const FakeServices::Shown &message : fake.messages)
+        shown << message.text;
+    return shown;
+}
+
+class WindowTest : public ::testing::TestWithParam<Kind>
+{
+protected:
+    void startServer(const std::function<void(const QString &)> &fill = fillStandard)
+    {
+        server = std::make_unique<FtpTestServer>(GetParam());
+        fill(server->root());
+        ASSERT_TRUE(server->start()) << qPrintable(server->error());
+    }
+    QString node(const QString &path) const { return server->address() + path; }
+
+    ScopedFakeServices fake;
+    std::unique_ptr<FtpTestServer> server;
+    QTemporaryDir local;
+};
+
+TEST_P(WindowTest, ConnectListsTheLoginFolderAndFoldersOpenAndClose)
+{
+    startServer();
+    Window w;
+    w.start();
+    w.connectTo(*server);
+    EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
+    EXPECT_EQ(w.tree()->image(node("")), "root");
+    EXPECT_EQ(w.children(node("")), QStringList({node("/empty"), node("/incoming"), node("/pub")}));
+    EXPECT_EQ(w.tree()->image(node("/pub")), "closed");
+    EXPECT_FALSE(w.enabled("cmdConnect"));
+    EXPECT_TRUE(w.enabled("cmdDisconnect"));
+
+    w.doubleClick(node("/pub"));
+    EXPECT_EQ(w.tree()->image(node("/pub")), "open");
+    EXPECT_EQ(w.children(node("/pub")),
+              QStringList({node("/pub/all256.bin"), node("/pub/crlf.txt"), node("/pub/sub")}));
+    EXPECT_EQ(w.tree()->image(node("/pub/all256.bin")), "leaf");
+    EXPECT_EQ(w.tree()->image(node("/pub/sub")), "closed");
+    w.doubleClick(node("/pub/sub"));
+    EXPECT_EQ(w.children(node("/pub/sub")), QStringList({node("/pub/sub/inner.txt")}));
+
+    w.doubleClick(node("/pub"));
+    EXPECT_EQ(w.tree()->image(node("/pub")), "closed");
+    EXPECT_TRUE(w.children(node("/pub")).isEmpty());
+    EXPECT_TRUE(fake->messages.isEmpty());
+
+    w.doubleClick(node("/empty"));
+    EXPECT_EQ(texts(fake.get()), QStringList({kEmpty}));
+    EXPECT_EQ(w.tree()->image(node("/empty")), "open");
+
+    // A leaf and the server's node do nothing.
+    w.doubleClick(node("/incoming"));
+    w.doubleClick(node(""));
+    EXPECT_EQ(w.tree()->image(node("")), "root");
+}
+
+TEST_P(WindowTest, EmptyLoginFolderKeepsOnlyTheServersNode)
+{
+    startServer([](const QString &) {});
+    Window w;
+    w.start();
+    w.connectTo(*server);
+    EXPECT_EQ(texts(fake.get()), QStringList({kEmpty}));
+    EXPECT_EQ(w.tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(w.tree()->image(node("")), "root");
+    EXPECT_TRUE(w.children(node("")).isEmpty());
+}
+
+TEST_P(WindowTest, GetsKeepEveryByteAndAsciiTurnsLineEnds)
+{
+    startServer();
+    for (const bool passive : {true, false}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        QTemporaryDir folder;
+        Window w;
+        w.setLocalFolder(folder.path());
+        w.start();
+        w.connectTo(*server, passive);
+        w.doubleClick(node("/pub"));
+        w.select(node("/pub/all256.bin"));
+        w.click("cmdGet");
+        w.select(node("/pub/crlf.txt"));
+        w.find<QRadioButton>("optAscii")->click();
+        w.click("cmdGet");
+        EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
+        EXPECT_EQ(readBytes(folder.filePath("all256.bin")), allByteValues(256));
+        EXPECT_EQ(readBytes(folder.filePath("crlf.txt")), QByteArray("one\ntwo\n"));
+        // The new file shows in the local file list.
+        EXPECT_FALSE(w.find<FileListBox>("File1")->findItems("all256.bin", Qt::MatchExactly).isEmpty());
+    }
+    const QString log = server->log();
+    EXPECT_TRUE(log.contains("EPRT") || log.contains("PORT"));
+}
+
+TEST_P(WindowTest, PutIntoAFolderAndOntoTheServersNode)
+{
+    startServer();
+    writeBytes(local.filePath("up.bin"), allByteValues(16));
+    Window w;
+    w.setLocalFolder(local.path());
+    w.start();
+    w.connectTo(*server);
+    w.select(node("/incoming"));
+    w.selectLocalFile("up.bin");
+    w.click("cmdPut");
+    EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
+    EXPECT_EQ(readBytes(server->root() + "/incoming/up.bin"), allByteValues(16));
+    EXPECT_EQ(w.tree()->image(node("/incoming")), "open");
+    EXPECT_EQ(w.children(node("/incoming")), QStringList({node("/incoming/up.bin")}));
+
+    // A leaf is no folder to put into.
+    w.select(node("/incoming/up.bin"));
+    w.click("cmdPut");
+    EXPECT_EQ(texts(fake.get()), QStringList({"Prosím vyberte si adresář na FTP serveru!"}));
+    fake->messages.clear();
+
+    w.select(node(""));
+    w.selectLocalFile("up.bin");
+    w.click("cmdPut");
+    if (server->rootWritable()) {
+        EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
+        EXPECT_EQ(readBytes(server->root() + "/up.bin"), allByteValues(16));
+        EXPECT_TRUE(w.children(node("")).contains(node("/up.bin")));
+        EXPECT_EQ(w.tree()->image(node("")), "root");
+    } else {
+        // The server refuses: its answer, then the question, answered No.
+        ASSERT_EQ(fake->messages.size(), 2);
+        EXPECT_TRUE(fake->messages[0].text.startsWith("FtpPutFile Extd Chyba: 553 "));
+        EXPECT_EQ(fake->messages[1].text, "FtpPutFile Chyba: 12003\r\nClose Connection and Session?");
+        EXPECT_EQ(fake->messages[1].buttons, Services::Buttons::YesNo);
+        EXPECT_TRUE(w.enabled("cmdDisconnect"));
+    }
+
+}
+
+TEST_P(WindowTest, WrongPasswordAskedToCloseAnsweredNoThenYes)
+{
+    startServer();
+    const QString password = "Wr0ngPassw0rd";
+    Window w;
+    w.start();
+    fake->messageAnswers.enqueue(Services::Answer::No);
+    w.type("txtServer", server->address());
+    w.type("txtUser", server->kind() == Kind::Vsftpd ? "bob" : "tester");
+    w.type("txtPassword", password);
+    w.click("cmdConnect");
+    ASSERT_EQ(fake->messages.size(), 2);
+    EXPECT_TRUE(fake->messages[0].text.startsWith("InternetConnect Extd Chyba: 530 "));
+    EXPECT_EQ(fake->messages[1].text, "InternetConnect Chyba: 12003\r\nClose Connection and Session?");
+    // No: the session stays, ready for another try.
+    EXPECT_TRUE(w.enabled("cmdConnect"));
+    EXPECT_FALSE(w.enabled("cmdDisconnect"));
+    EXPECT_EQ(w.find<QLineEdit>("txtServer")->text(), server->address());
+    EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
+
+    fake->messageAnswers.enqueue(Services::Answer::Yes);
+    w.click("cmdConnect");
+    ASSERT_EQ(fake->messages.size(), 4);
+    // Yes: session and fields are gone.
+    EXPECT_TRUE(w.enabled("cmdInternetOpen"));
+    EXPECT_TRUE(w.enabled("txtProxy"));
+    EXPECT_FALSE(w.enabled("txtServer"));
+    EXPECT_TRUE(w.find<QLineEdit>("txtServer")->text().isEmpty());
+    EXPECT_TRUE(w.find<QLineEdit>("txtPassword")->text().isEmpty());
+    for (const QString &text : texts(fake.get()))
+        EXPECT_FALSE(text.contains(password)) << qPrintable(text);
+}
+
+TEST_P(WindowTest, MissingFolderIsReportedAndTheListingGoesOnWhereItWas)
+{
+    startServer();
+    Window w;
+    w.start();
+    w.connectTo(*server);
+    w.doubleClick(node("/pub"));
+    ASSERT_TRUE(QDir(server->root() + "/pub/sub").removeRecursively());
+    w.doubleClick(node("/pub/sub"));
+    ASSERT_GE(fake->messages.size(), 2);
+    EXPECT_TRUE(fake->messages[0].text.startsWith("rcd Extd Chyba: 550 ")) << qPrintable(fake->messages[0].text);
+    EXPECT_EQ(fake->messages[1].text, "rcd Chyba: 12003\r\nClose Connection and Session?");
+    EXPECT_TRUE(w.enabled("cmdDisconnect"));
+    // As the listing ran on in the folder it was in, the node shows that folder.
+    EXPECT_TRUE(w.children(node("/pub/sub")).contains(node("/pub/sub/crlf.txt")));
+}
+
+TEST_P(WindowTest, NamesThatEscapeTheLocalFolderAreNeverWritten)
+{
+    // A name a Linux server can really hold that still is no safe local name; a lying
+    // listing needs a server of our own, with the files a naive client would fetch.
+    const auto fill = [](const QString &root) {
+        writeBytes(root + "/a\\b", "evil");
+        writeBytes(root + "/good.txt", "good");
+        writeBytes(root + "/x", "evil");
+        writeBytes(root + "/a/b", "evil");
+    };
+    if (GetParam() == Kind::Pyftpdlib) {
+        server = std::make_unique<FtpTestServer>(Kind::Pyftpdlib, "hostile");
+        fill(server->root());
+        ASSERT_TRUE(server->start()) << qPrintable(server->error());
+    } else {
+        startServer(fill);
+    }
+    const QString folder = local.filePath("one/two/here");
+    makeFolder(folder);
+    Window w;
+    w.setLocalFolder(folder);
+    w.start();
+    w.connectTo(*server);
+
+    QStringList hostile{"/a\\b"};
+    if (GetParam() == Kind::Pyftpdlib)
+        hostile << "/.." << "/." << "/a/b" << "/../../x";
+    for (const QString &path : hostile) {
+        fake->messages.clear();
+        w.select(node(path));
+        w.click("cmdGet");
+        ASSERT_EQ(fake->messages.size(), 1) << qPrintable(path);
+        EXPECT_TRUE(fake->messages[0].text.startsWith("Položku \"")) << qPrintable(fake->messages[0].text);
+    }
+    EXPECT_TRUE(filesBelow(local.path()).isEmpty()) << qPrintable(filesBelow(local.path()).join(' '));
+
+    fake->messages.clear();
+    w.select(node("/good.txt"));
+    w.click("cmdGet");
+    EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
+    EXPECT_EQ(filesBelow(local.path()), QStringList({"one/two/here/good.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, WindowTest, ::testing::Values(Kind::Pyftpdlib, Kind::Vsftpd),
+                         [](const auto &info) { return FtpTestServer::kindName(info.param).toStdString(); });
+
+TEST(FtpWindow, StatesAndMessagesBeforeAConnection)
+{
+    ScopedFakeServices fake;
+    Window w;
+    EXPECT_EQ(w.window()->windowTitle(), "Lantora FTP klient");
+    EXPECT_TRUE(w.enabled("cmdInternetOpen"));
+    EXPECT_TRUE(w.find<QPushButton>("cmdInternetOpen")->isDefault());
+    EXPECT_TRUE(w.enabled("txtProxy"));
+    EXPECT_TRUE(w.enabled("cbCancel"));
+    for (const char *name : {"txtServer", "txtUser", "txtPassword", "chkPassive", "cmdClosehOpen",
+                             "cmdConnect", "cmdDisconnect", "cmdGet", "cmdPut", "optBin", "optAscii"})
+        EXPECT_FALSE(w.enabled(name)) << name;
+    EXPECT_TRUE(w.find<QCheckBox>("chkPassive")->isChecked());
+    EXPECT_TRUE(w.find<QRadioButton>("optBin")->isChecked());
+    EXPECT_EQ(w.find<QLineEdit>("txtPassword")->echoMode(), QLineEdit::Password);
+
+    QTest::mouseDClick(w.tree()->viewport(), Qt::LeftButton);
+    EXPECT_EQ(texts(fake.get()), QStringList({"Není v Internetovém zasedání!"}));
+
+    fake->messages.clear();
+    w.start();
+    for (const char *name : {"txtServer", "txtUser", "txtPassword", "chkPassive", "cmdClosehOpen",
+                             "cmdConnect", "optBin", "optAscii"})
+        EXPECT_TRUE(w.enabled(name)) << name;
+    for (const char *name : {"cmdInternetOpen", "txtProxy", "cmdDisconnect", "cmdGet", "cmdPut"})
+        EXPECT_FALSE(w.enabled(name)) << name;
+
+    w.click("cmdConnect");
+    EXPECT_EQ(texts(fake.get()), QStringList({"Prosím zadejte jméno FTP serveru!"}));
+    EXPECT_TRUE(w.enabled("cmdConnect"));
+
+    w.type("txtServer", "somewhere");
+    w.click("cmdClosehOpen");
+    EXPECT_TRUE(w.enabled("cmdInternetOpen"));
+    EXPECT_TRUE(w.find<QLineEdit>("txtServer")->text().isEmpty());
+}
+
+TEST(FtpWindow, DisconnectAndQuitCloseEverything)
+{
+    ScopedFakeServices fake;
+    FtpTestServer server(Kind::Vsftpd);
+    fillStandard(server.root());
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    Window w;
+    w.start();
+    w.connectTo(server);
+    ASSERT_EQ(w.tree()->topLevelItemCount(), 1);
+
+    w.click("cmdDisconnect");
+    EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(w.enabled("cmdConnect"));
+    EXPECT_FALSE(w.enabled("cmdGet"));
+    EXPECT_TRUE(w.enabled("cmdClosehOpen"));
+
+    w.tree()->clearSelection();
+    w.click("cmdConnect");
+    ASSERT_EQ(w.tree()->topLevelItemCount(), 1);
+    w.click("cbCancel");
+    EXPECT_FALSE(w.window()->isVisible());
+    EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
+}
+
+TEST(FtpWindow, ServerDroppingMidTransferLeavesNoPartialFile)
+{
+    ScopedFakeServices fake;
+    FtpTestServer server(Kind::Pyftpdlib, "drop");
+    writeBytes(server.root() + "/drop.bin", allByteValues(1200));
+    writeBytes(server.root() + "/ok.txt", "fine");
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    QTemporaryDir local;
+    Window w;
+    w.setLocalFolder(local.path());
+    w.start();
+    w.connectTo(server);
+    w.select(server.address() + "/drop.bin");
+    w.click("cmdGet");
+    ASSERT_EQ(fake->messages.size(), 1) << qPrintable(texts(fake.get()).join('|'));
+    EXPECT_TRUE(fake->messages[0].text.startsWith("FtpGetFile Chyba: 12030 ("))
+        << qPrintable(fake->messages[0].text);
+    EXPECT_TRUE(filesBelow(local.path()).isEmpty());
+
+    // Still usable afterwards.
+    fake->messages.clear();
+    w.select(server.address() + "/ok.txt");
+    w.click("cmdGet");
+    EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
+    EXPECT_EQ(readBytes(local.filePath("ok.txt")), QByteArray("fine"));
+}
+
+TEST(FtpWindow, LongTransfersShowProgressAndCanBeCancelled)
+{
+    ScopedFakeServices fake;
+    FtpTestServer server(Kind::Pyftpdlib, "slow");
+    writeBytes(server.root() + "/big.bin", allByteValues(4096));
+    makeFolder(server.root() + "/incoming");
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    QTemporaryDir local;
+    writeBytes(local.filePath("up.bin"), allByteValues(4096));
+    QTemporaryDir target;
+    Window w;
+    w.setLocalFolder(target.path());
+    w.start();
+    w.connectTo(server);
+
+    // Runs inside the event loop the transfer keeps turning.
+    bool windowWasBlocked = false;
+    QString progressText;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        auto *progress = w.window()->findChild<QProgressDialog *>("dlgProgress");
+        if (!progress || !progress->isVisible())
+            return;
+        windowWasBlocked = !w.find<QPushButton>("cmdGet")->isEnabled()
+                           && !w.find<QPushButton>("cmdPut")->isEnabled();
+        progressText = progress->labelText();
+        if (auto *cancel = progress->findChild<QPushButton *>())
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    canceller.start(50);
+
+    w.select(server.address() + "/big.bin");
+    w.click("cmdGet");
+    EXPECT_TRUE(windowWasBlocked);
+    EXPECT_TRUE(progressText.contains("Přeneseno")) << qPrintable(progressText);
+    EXPECT_EQ(texts(fake.get()), QStringList({"Přenos souboru \"big.bin\" byl zrušen."}));
+    EXPECT_TRUE(filesBelow(target.path()).isEmpty());
+    EXPECT_TRUE(w.enabled("cmdGet"));
+
+    fake->messages.clear();
+    w.setLocalFolder(local.path());
+    w.select(server.address() + "/incoming");
+    w.selectLocalFile("up.bin");
+    w.click("cmdPut");
+    ASSERT_EQ(fake->messages.size(), 1);
+    EXPECT_TRUE(fake->messages[0].text.startsWith("Přenos souboru \"up.bin\" na server byl zrušen."));
+}
+
+// A transport that answers from a script, for what no real server produces.
+class ScriptedTransport : public FtpTransport
+{
+public:
+    QList<FtpFindData> listing;
+    QStringList folders;
+
+    Handle internetOpen(const QString &) override { return 1; }
+    Handle internetConnect(Handle, const Login &) override { return 2; }
+    bool setCurrentDirectory(Handle, const QString &path) override
+    {
+        folders << path;
+        return true;
+    }
+    Handle findFirstFile(Handle, FtpFindData *data) override
+    {
+        m_next = 0;
+        if (listing.isEmpty()) {
+            m_error = ErrorNoMoreFiles;
+            return 0;
+        }
+        *data = listing.at(m_next++);
+        return 3;
+    }
+    bool findNextFile(Handle, FtpFindData *data) override
+    {
+        if (m_next >= listing.size()) {
+            m_error = ErrorNoMoreFiles;
+            return false;
+        }
+        *data = listing.at(m_next++);
+        return true;
+    }
+    bool getFile(Handle, const QString &, const QString &, quint32) override { return true; }
+    bool putFile(Handle, const QString &, const QString &, quint32) override { return true; }
+    void closeHandle(Handle) override {}
+    quint32 lastError() const override { return m_error; }
+    QString lastErrorText() const override { return {}; }
+    Response lastResponse() const override { return {}; }
+    void setProgress(Progress) override {}
+
+private:
+    int m_next = 0;
+    quint32 m_error = 0;
+};
+
+TEST(FtpWindow, OnlyAPlainFolderAttributeMakesAFolderAndTheTopIsSlash)
+{
+    ScopedFakeServices fake;
+    auto transport = std::make_unique<ScriptedTransport>();
+    ScriptedTransport *script = transport.get();
+    script->listing = {{16, "folder"}, {16 | 1, "readonly"}, {128, "file.txt"}};
+    QTemporaryDir local;
+    writeBytes(local.filePath("up.txt"), "x");
+    Window w(std::move(transport));
+    w.setLocalFolder(local.path());
+    w.start();
+    w.type("txtServer", "srv");
+    w.click("cmdConnect");
+    EXPECT_EQ(w.tree()->image("srv/folder"), "closed");
+    EXPECT_EQ(w.tree()->image("srv/readonly"), "leaf");
+    EXPECT_EQ(w.tree()->image("srv/file.txt"), "leaf");
+
+    script->folders.clear();
+    w.select("srv");
+    w.selectLocalFile("up.txt");
+    w.click("cmdPut");
+    ASSERT_FALSE(script->folders.isEmpty());
+    EXPECT_EQ(script->folders.first(), "/");
+
+    script->folders.clear();
+    w.select("srv/folder");
+    w.click("cmdPut");
+    ASSERT_FALSE(script->folders.isEmpty());
+    EXPECT_EQ(script->folders.first(), "/folder");
+    EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
+}
+
+} // namespace
