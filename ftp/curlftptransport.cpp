@@ -497,6 +497,18 @@ int CurlFtpTransport::run(Connection &conn, Request &request)
             break;
         }
         curl_multi_poll(conn.multi, nullptr, 0, 50, nullptr);
+        // libcurl calls the progress function only in some states; a wait for a slow
+        // answer must keep the caller's window alive too.
+        if (m_progress && !request.cancelled) {
+            curl_off_t done = 0;
+            curl_off_t total = 0;
+            const bool up = request.kind == Request::Put;
+            curl_easy_getinfo(conn.curl, up ? CURLINFO_SIZE_UPLOAD_T : CURLINFO_SIZE_DOWNLOAD_T, &done);
+            curl_easy_getinfo(conn.curl, up ? CURLINFO_CONTENT_LENGTH_UPLOAD_T
+                                            : CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+            if (!m_progress(qint64(done), qint64(qMax<curl_off_t>(total, 0))))
+                request.cancelled = true;
+        }
     }
     curl_multi_remove_handle(conn.multi, conn.curl);
     return int(result);
