@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -319,18 +320,23 @@ qint64 RichTextBox::lineIndex(int line) const
 
 void RichTextBox::hideSelection(bool hide)
 {
-    if (m_selectionHidden == hide)
-        return;
+    // Callers hide the selection around a few assignments without returning to the event
+    // loop; repainting the palette each time would lay out the whole document twice.
     m_selectionHidden = hide;
+    QTimer::singleShot(0, this, [this] { applySelectionVisibility(); });
+}
+
+void RichTextBox::applySelectionVisibility()
+{
     QPalette p = palette();
-    if (hide) {
-        p.setColor(QPalette::Highlight, p.color(QPalette::Base));
-        p.setColor(QPalette::HighlightedText, p.color(QPalette::Text));
-    } else {
-        const QPalette defaults = QPalette();
-        p.setColor(QPalette::Highlight, defaults.color(QPalette::Highlight));
-        p.setColor(QPalette::HighlightedText, defaults.color(QPalette::HighlightedText));
-    }
+    const QPalette defaults;
+    const QColor highlight = m_selectionHidden ? p.color(QPalette::Base) : defaults.color(QPalette::Highlight);
+    const QColor highlighted = m_selectionHidden ? p.color(QPalette::Text)
+                                                 : defaults.color(QPalette::HighlightedText);
+    if (p.color(QPalette::Highlight) == highlight && p.color(QPalette::HighlightedText) == highlighted)
+        return;
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::HighlightedText, highlighted);
     setPalette(p);
 }
 

@@ -99,6 +99,7 @@ private:
     void emitPendingUserChange();
     void onContentsChange(int position, int removed, int added);
     void onSelectionMaybeChanged();
+    void applySelectionVisibility();
     int blockModelStart(const QTextBlock &block) const;
 
     QString m_tag;

@@ -13,6 +13,16 @@
 #include <QMimeData>
 #include <QUrl>
 
+QtServices::QtServices()
+{
+    if (QClipboard *clipboard = QApplication::clipboard()) {
+        QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [this] {
+            m_clipText.reset();
+            m_clipRtf.reset();
+        });
+    }
+}
+
 QString QtServices::runFileDialog(const FileDialog &request, bool save)
 {
     QFileDialog dialog(m_parent, request.title, request.directory);
@@ -92,20 +102,27 @@ void QtServices::openExternal(const QString &fileOrUrl)
 
 QString QtServices::clipboardText()
 {
-    return QApplication::clipboard()->text();
+    if (!m_clipText)
+        m_clipText = QApplication::clipboard()->text();
+    return *m_clipText;
 }
 
 QString QtServices::clipboardRtf()
 {
+    if (m_clipRtf)
+        return *m_clipRtf;
+    m_clipRtf = QString();
     const QMimeData *data = QApplication::clipboard()->mimeData();
     if (!data)
         return {};
     for (const char *type : {"text/rtf", "application/rtf"}) {
         const QByteArray bytes = data->data(QLatin1String(type));
-        if (!bytes.isEmpty())
-            return QString::fromLatin1(bytes);
+        if (!bytes.isEmpty()) {
+            m_clipRtf = QString::fromLatin1(bytes);
+            break;
+        }
     }
-    return {};
+    return *m_clipRtf;
 }
 
 void QtServices::setClipboardText(const QString &text)

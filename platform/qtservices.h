@@ -8,6 +8,8 @@ class QWidget;
 class QtServices : public Services
 {
 public:
+    QtServices();
+
     void setDialogParent(QWidget *parent) { m_parent = parent; }
 
     QString openFileName(const FileDialog &request) override;
@@ -26,4 +28,8 @@ private:
     QString runFileDialog(const FileDialog &request, bool save);
 
     QWidget *m_parent = nullptr;
+    // Reading another program's clipboard is a round trip to it; the editor asks on every
+    // caret move, so the contents are kept until the clipboard says they changed.
+    mutable std::optional<QString> m_clipText;
+    mutable std::optional<QString> m_clipRtf;
 };

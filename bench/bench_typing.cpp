@@ -1,0 +1,171 @@
+// Typing, opening and undo through the real document window, each next to a bare QTextEdit
+// in the same run. Prints medians and ratios; run by hand (offscreen).
+#include "app/frmmdi.h"
+#include "app/programfolder.h"
+#include "editor/documentfiles.h"
+#include "editor/frmdoc.h"
+#include "editor/richtextbox.h"
+#include "platform/qtservices.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QString htmlText(qint64 bytes)
+{
+    const QString line = QStringLiteral(
+        "    <TR><TD CLASS=\"cell\">Položka %1</TD><TD><A HREF=\"page%1.htm\">odkaz</A></TD></TR>\r\n");
+    QString text;
+    text.reserve(int(bytes + 200));
+    for (int i = 0; text.size() < bytes; ++i)
+        text += line.arg(i);
+    return text;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::vector<double> typeKeys(QWidget *target, int count)
+{
+    std::vector<double> times;
+    times.reserve(count);
+    QElapsedTimer t;
+    for (int i = 0; i < count; ++i) {
+        const Qt::Key key = Qt::Key(Qt::Key_A + i % 26);
+        t.start();
+        QTest::keyClick(target, key);
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return times;
+}
+
+double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0) : 0;
+}
+
+void placeCaretMiddle(QTextEdit *edit)
+{
+    QTextCursor c = edit->textCursor();
+    c.setPosition(edit->document()->characterCount() / 2);
+    c.movePosition(QTextCursor::EndOfBlock);
+    edit->setTextCursor(c);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    ProgramFolder::setRoot(folder.path());
+    QtServices services;
+    Services::install(&services);
+    frmMDI frame;
+    frame.Load();
+    frame.show();
+
+    // 1. Typing 1,000 keys into 5 MB.
+    {
+        const QString text = htmlText(5 * 1024 * 1024);
+        frmDoc *doc = frame.files().NewDocument();
+        doc->rtbText()->setText(text);
+        placeCaretMiddle(doc->rtbText());
+        QTextEdit bare;
+        bare.setUndoRedoEnabled(false);
+        bare.setLineWrapMode(QTextEdit::NoWrap);
+        bare.setPlainText(text);
+        bare.show();
+        placeCaretMiddle(&bare);
+        typeKeys(doc->rtbText(), 50); // warm up both
+        typeKeys(&bare, 50);
+        const double ours = median(typeKeys(doc->rtbText(), 1000));
+        const double theirs = median(typeKeys(&bare, 1000));
+        std::printf("typing 1000 keys into 5 MB: frmDoc median %.3f ms, bare QTextEdit %.3f ms, ratio %.2f\n",
+                    ours, theirs, ours / theirs);
+        QTextEdit wrapped;
+        wrapped.setUndoRedoEnabled(false);
+        wrapped.setPlainText(text);
+        wrapped.show();
+        placeCaretMiddle(&wrapped);
+        typeKeys(&wrapped, 50);
+        std::printf("  (bare QTextEdit with word wrap: median %.3f ms)\n", median(typeKeys(&wrapped, 1000)));
+        doc->rtbText()->setTag(QString());
+        doc->parentWidget()->close();
+    }
+
+    // 2. Opening a 20 MB file.
+    {
+        const QString path = folder.filePath(QStringLiteral("big.htm"));
+        const QString text = htmlText(20 * 1024 * 1024);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+        f.close();
+        QElapsedTimer t;
+        t.start();
+        frame.files().openPath(path);
+        const double ours = t.nsecsElapsed() / 1e6;
+        QTextEdit bare;
+        t.start();
+        bare.setPlainText(text);
+        const double theirs = t.nsecsElapsed() / 1e6;
+        std::printf("opening 20 MB: openPath %.0f ms, bare setPlainText %.0f ms, ratio %.2f\n",
+                    ours, theirs, ours / theirs);
+        frame.ActiveForm()->parentWidget()->close();
+    }
+
+    // 3. Undo: 10,000 keys into 1 MB, memory, then 10,000 undos and redos.
+    {
+        const QString text = htmlText(1024 * 1024);
+        frmDoc *doc = frame.files().NewDocument();
+        doc->rtbText()->setText(text);
+        placeCaretMiddle(doc->rtbText());
+        QTextEdit bare;
+        bare.setUndoRedoEnabled(false);
+        bare.setLineWrapMode(QTextEdit::NoWrap);
+        bare.setPlainText(text);
+        bare.show();
+        placeCaretMiddle(&bare);
+        typeKeys(&bare, 50);
+        const double before = residentMb();
+        const double ours = median(typeKeys(doc->rtbText(), 10000));
+        const double after = residentMb();
+        const double theirs = median(typeKeys(&bare, 10000));
+        std::printf("undo recording, 10000 keys into 1 MB: resident +%.1f MB, median %.3f ms vs bare %.3f ms, ratio %.2f\n",
+                    after - before, ours, theirs, ours / theirs);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 10000; ++i)
+            doc->Undo();
+        const double undoMs = t.nsecsElapsed() / 1e6;
+        const bool restored = doc->rtbText()->Text() == text;
+        t.start();
+        for (int i = 0; i < 10000; ++i)
+            doc->Redo();
+        const double redoMs = t.nsecsElapsed() / 1e6;
+        std::printf("10000 undos %.0f ms (text restored: %s), 10000 redos %.0f ms\n", undoMs,
+                    restored ? "yes" : "NO", redoMs);
+        doc->rtbText()->setTag(QString());
+    }
+    Services::install(nullptr);
+    return 0;
+}
