@@ -151,9 +151,12 @@ CurlFtpTransport::Connection *CurlFtpTransport::connection(Handle handle)
 QString CurlFtpTransport::url(const Connection &conn, const QString &name) const
 {
     QByteArray text = "ftp://";
-    const QByteArray host = QUrl::toAce(conn.host).isEmpty() ? conn.host.toUtf8()
-                                                             : QUrl::toAce(conn.host);
-    text += conn.host.contains(QLatin1Char(':')) ? "[" + conn.host.toUtf8() + "]" : host;
+    if (conn.host.contains(QLatin1Char(':'))) {
+        text += '[' + conn.host.toLatin1() + ']';
+    } else {
+        const QByteArray ace = QUrl::toAce(conn.host);
+        text += ace.isEmpty() ? QUrl::toPercentEncoding(conn.host) : ace;
+    }
     text += ':' + QByteArray::number(conn.port) + '/';
     for (const QString &segment : conn.folder)
         text += encodeSegment(segment) + '/';

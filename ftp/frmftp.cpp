@@ -107,6 +107,11 @@ void frmFTP::buildUi()
                            int w) {
         auto *l = new QLabel(text, parent);
         place(l, name, x, y, w, 255);
+        // The twips were measured for a narrower font than ours: shrink until it fits.
+        QFont fitted = l->font();
+        while (QFontMetrics(fitted).horizontalAdvance(text) > l->width() && fitted.pointSizeF() > 6)
+            fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+        l->setFont(fitted);
         return l;
     };
     const auto edit = [&](QWidget *parent, const char *name, int x, int y, int w, int h) {
@@ -118,7 +123,7 @@ void frmFTP::buildUi()
     Frame1 = new QGroupBox(QStringLiteral("Internetové zasedání:"), m_body);
     place(Frame1, "Frame1", 240, 120, 9015, 975);
     Label1 = label(Frame1, "Label1", QStringLiteral("Kompatibilní Proxy TIS (Ne CERN):"), 240, 400,
-                   2600);
+                   2620);
     txtProxy = edit(Frame1, "txtProxy", 2880, 360, 1935, 315);
     cmdInternetOpen = button(Frame1, "cmdInternetOpen", QStringLiteral("&Start"), 5640, 280, 1455,
                              495);
@@ -128,9 +133,9 @@ void frmFTP::buildUi()
 
     Frame2 = new QGroupBox(m_body);
     place(Frame2, "Frame2", 240, 1200, 9015, 1695);
-    Label2 = label(Frame2, "Label2", QStringLiteral("Jméno FTP serveru:"), 240, 405, 1500);
+    Label2 = label(Frame2, "Label2", QStringLiteral("Jméno FTP serveru:"), 240, 405, 1540);
     txtServer = edit(Frame2, "txtServer", 1800, 360, 5295, 285);
-    Label3 = label(Frame2, "Label3", QStringLiteral("Uživatelské jméno:"), 240, 885, 1500);
+    Label3 = label(Frame2, "Label3", QStringLiteral("Uživatelské jméno:"), 240, 885, 1540);
     txtUser = edit(Frame2, "txtUser", 1800, 840, 2055, 285);
     label4 = label(Frame2, "label4", QStringLiteral("Heslo:"), 4080, 885, 900);
     txtPassword = edit(Frame2, "txtPassword", 5040, 840, 2055, 285);
@@ -156,7 +161,7 @@ void frmFTP::buildUi()
     optBin = new QRadioButton(QStringLiteral("&Binární"), m_body);
     place(optBin, "optBin", 7080, 6000, 960, 255);
     optAscii = new QRadioButton(QStringLiteral("As&cii"), m_body);
-    place(optAscii, "optAscii", 8040, 6020, 1000, 255);
+    place(optAscii, "optAscii", 8040, 6020, 1300, 255);
 
     Drive1->addItems(FtpLogic::volumeRoots());
     const QString start = QDir::currentPath();
