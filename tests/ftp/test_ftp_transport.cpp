@@ -20,6 +20,7 @@ namespace {
 
 void fillStandard(const QString &root)
 {
+    writeBytes(root + "/readme.txt", "hi");
     writeBytes(root + "/pub/all256.bin", allByteValues(256));
     writeBytes(root + "/pub/crlf.txt", "one\r\ntwo\r\n");
     writeBytes(root + "/pub/sub/inner.txt", "inner");
@@ -78,7 +79,6 @@ protected:
 
 TEST_P(TransportTest, ListsTheLoginFolderAndTellsFoldersFromFiles)
 {
-    writeBytes(server->root() + "/readme.txt", "hi");
     const Handle connection = connect();
     quint32 error = 0;
     QList<quint32> attributes;
