@@ -7,6 +7,8 @@
 #include "editor/richtextbox.h"
 #include "platform/services.h"
 #include "tags/tagtoolbars.h"
+#include "ftp/frmftp.h"
+#include "rtf/frmconvert.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -71,7 +73,8 @@ const DocMenuRow kRows[] = {
     {Kind::Item, "mEcut", "Vyjmou&t", "Ctrl+X", [](frmDoc &d) { d.rtbText()->cutSelection(); }},
     {Kind::Item, "mEcopy", "&Kopírovat", "Ctrl+C", [](frmDoc &d) { d.rtbText()->copySelection(); }},
     {Kind::Item, "mEpaste", "&Vložit", "Ctrl+V", [](frmDoc &d) { d.rtbText()->pasteText(); }},
-    {Kind::Item, "mEpasteSpecial", "Vložit speciálně", nullptr, nullptr},
+    {Kind::Item, "mEpasteSpecial", "Vložit speciálně", nullptr, [](frmDoc &d) {
+         d.rtbText()->setSelRTF(services().clipboardRtf().toLatin1()); }},
     {Kind::Separator, nullptr, nullptr, nullptr, nullptr},
     {Kind::Item, "mEselectAll", "Vybr&at vše", "Ctrl+A", [](frmDoc &d) {
          d.rtbText()->setSelStart(0);
@@ -106,7 +109,10 @@ const DocMenuRow kRows[] = {
     {Kind::Item, "mDhalf", "Polovina okna", nullptr, nullptr},
     {Kind::Item, "mDfull", "Celé okno", nullptr, nullptr},
     {Kind::Separator, nullptr, nullptr, nullptr, nullptr},
-    {Kind::Item, "mDconvert", "Převod RTF na HTML kód", "Ctrl+F2", nullptr},
+    {Kind::Item, "mDconvert", "Převod RTF na HTML kód", "Ctrl+F2", [](frmDoc &d) {
+         QString html;
+         if (runConversionWithProgress(d.frame(), QString::fromLatin1(d.rtbText()->TextRTF()), &html))
+             d.rtbText()->setText(html); }},
     {Kind::Separator, nullptr, nullptr, nullptr, nullptr},
     {Kind::Item, "mDcompress", "HTML komprese", nullptr, nullptr},
     {Kind::Item, "mDdecompress", "HTML dekomprese", nullptr, nullptr},
@@ -119,7 +125,10 @@ const DocMenuRow kRows[] = {
     {Kind::Check, "mTweb", "Souborový panel", nullptr, [](frmDoc &d) { toggleBar(d, frmMDI::Bar::Web, "mTweb"); }},
     {Kind::Check, "mTstatus", "Stavový řádek", nullptr, [](frmDoc &d) { toggleBar(d, frmMDI::Bar::Status, "mTstatus"); }},
     {Kind::Separator, nullptr, nullptr, nullptr, nullptr},
-    {Kind::Item, "mTftp", "Lantora FTP klient...", nullptr, nullptr},
+    {Kind::Item, "mTftp", "Lantora FTP klient...", nullptr, [](frmDoc &d) {
+         auto *ftp = new frmFTP(d.frame());
+         ftp->setAttribute(Qt::WA_DeleteOnClose);
+         ftp->show(); }},
     {Kind::Separator, nullptr, nullptr, nullptr, nullptr},
     {Kind::Item, "mToptions", "&Možnosti...", nullptr, nullptr},
 

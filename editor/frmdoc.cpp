@@ -191,8 +191,7 @@ void frmDoc::onSelChange()
     action(QStringLiteral("mEcut"))->setEnabled(hasSelection);
     action(QStringLiteral("mEcopy"))->setEnabled(hasSelection);
     action(QStringLiteral("mEpaste"))->setEnabled(!services().clipboardText().isEmpty());
-    action(QStringLiteral("mEpasteSpecial"))->setEnabled(m_pasteSpecialBuilt
-                                                         && !services().clipboardRtf().isEmpty());
+    action(QStringLiteral("mEpasteSpecial"))->setEnabled(!services().clipboardRtf().isEmpty());
     action(QStringLiteral("mEselectAll"))->setEnabled(m_rtbText->textLength() != 0);
     if (active) {
         m_frame->setToolbarButtonEnabled(QStringLiteral("cut"), action(QStringLiteral("mEcut"))->isEnabled());
@@ -326,10 +325,8 @@ void frmDoc::closeEvent(QCloseEvent *event)
 bool frmDoc::loadContent(const ReadResult &content)
 {
     if (content.isRtf) {
-        // Rich text arrives with the RTF codec; until then the source is shown as text.
-        m_rtbText->setText(QString::fromLatin1(content.rtf));
         m_format = DocumentFormat{};
-        return true;
+        return m_rtbText->setTextRTF(content.rtf);
     }
     m_rtbText->setText(content.text);
     m_format = content.format;
@@ -338,6 +335,8 @@ bool frmDoc::loadContent(const ReadResult &content)
 
 WriteResult frmDoc::writeContent(const QString &path)
 {
+    if (isRtfPath(path))
+        return writeDocumentBytes(path, m_rtbText->TextRTF());
     WriteResult result = writeDocumentFile(path, m_rtbText->Text(), m_format);
     if (result.ok)
         m_format = result.written;

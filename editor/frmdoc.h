@@ -82,6 +82,5 @@ private:
     bool m_terminated = false;
     DocumentFormat m_format;
     int m_pendingState = 0;
-    bool m_pasteSpecialBuilt = false;
     bool m_rememberedBars[5] = {true, true, true, true, true};
 };

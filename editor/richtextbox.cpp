@@ -1,6 +1,8 @@
 #include "editor/richtextbox.h"
 
 #include "platform/services.h"
+#include "rtf/rtfdocumentreader.h"
+#include "rtf/rtfdocumentwriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -232,6 +234,49 @@ void RichTextBox::replaceDocumentRange(int from, int to, const QString &text)
     if (m_userEditDepth > 0)
         takeUserSnapshot();
     onSelectionMaybeChanged();
+}
+
+QByteArray RichTextBox::TextRTF() const
+{
+    return RtfDocumentWriter::write(*document(), 1440.0 / logicalDpiX());
+}
+
+bool RichTextBox::setSelRTF(const QByteArray &rtf)
+{
+    if (!looksLikeRtf(rtf)) {
+        // Text that is not RTF goes in as plain text.
+        setSelText(QString::fromLatin1(rtf));
+        return true;
+    }
+    emitPendingUserChange();
+    const QTextCursor current = textCursor();
+    const int from = current.selectionStart();
+    const qint64 modelFrom = toModel(from);
+    const QString removed = modelText(from, current.selectionEnd());
+    ++m_programmatic;
+    QTextCursor c = current;
+    c.removeSelectedText();
+    const int before = document()->characterCount();
+    const bool ok = RtfDocumentReader::insert(c, rtf, nullptr, 1440.0 / logicalDpiX());
+    const int to = from + (document()->characterCount() - before);
+    c.setPosition(to);
+    setTextCursor(c);
+    --m_programmatic;
+    emit Change(TextChange{modelFrom, removed, modelText(from, to), SelStart(), textLength()});
+    if (m_userEditDepth > 0)
+        takeUserSnapshot();
+    onSelectionMaybeChanged();
+    return ok;
+}
+
+bool RichTextBox::setTextRTF(const QByteArray &rtf)
+{
+    QTextCursor all = textCursor();
+    all.select(QTextCursor::Document);
+    setTextCursor(all);
+    const bool ok = setSelRTF(rtf);
+    setSelStart(0);
+    return ok;
 }
 
 qint64 RichTextBox::Find(const QString &text, qint64 start, qint64 end, int options)

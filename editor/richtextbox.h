@@ -34,6 +34,12 @@ public:
     // Replaces [position, position + length) in one change, keeping the caret rules of setSelText.
     void replaceRange(qint64 position, qint64 length, const QString &text);
 
+    // The whole content as RTF, and rich text put in place of the selection as one change.
+    QByteArray TextRTF() const;
+    bool setSelRTF(const QByteArray &rtf);
+    // Replaces everything with rich text (a loaded RTF file), as one change.
+    bool setTextRTF(const QByteArray &rtf);
+
     qint64 textLength() const;
     // Option bits: 2 whole word, 4 match case. Without start/end: the selection, or all.
     enum FindOption { WholeWord = 2, MatchCase = 4 };
