@@ -73,8 +73,18 @@ void placeCaretMiddle(QTextEdit *edit)
 
 int main(int argc, char **argv)
 {
+    // Sections to run: "type", "open", "undo" (all when none is named).
+    const auto wanted = [argc, argv](const char *name) {
+        if (argc < 2)
+            return true;
+        for (int i = 1; i < argc; ++i)
+            if (qstrcmp(argv[i], name) == 0)
+                return true;
+        return false;
+    };
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QTemporaryDir folder;
     ProgramFolder::setRoot(folder.path());
     QtServices services;
@@ -84,7 +94,7 @@ int main(int argc, char **argv)
     frame.show();
 
     // 1. Typing 1,000 keys into 5 MB.
-    {
+    if (wanted("type")) {
         const QString text = htmlText(5 * 1024 * 1024);
         frmDoc *doc = frame.files().NewDocument();
         doc->rtbText()->setText(text);
@@ -101,19 +111,12 @@ int main(int argc, char **argv)
         const double theirs = median(typeKeys(&bare, 1000));
         std::printf("typing 1000 keys into 5 MB: frmDoc median %.3f ms, bare QTextEdit %.3f ms, ratio %.2f\n",
                     ours, theirs, ours / theirs);
-        QTextEdit wrapped;
-        wrapped.setUndoRedoEnabled(false);
-        wrapped.setPlainText(text);
-        wrapped.show();
-        placeCaretMiddle(&wrapped);
-        typeKeys(&wrapped, 50);
-        std::printf("  (bare QTextEdit with word wrap: median %.3f ms)\n", median(typeKeys(&wrapped, 1000)));
         doc->rtbText()->setTag(QString());
         doc->parentWidget()->close();
     }
 
     // 2. Opening a 20 MB file.
-    {
+    if (wanted("open")) {
         const QString path = folder.filePath(QStringLiteral("big.htm"));
         const QString text = htmlText(20 * 1024 * 1024);
         QFile f(path);
@@ -123,10 +126,13 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         frame.files().openPath(path);
+        QApplication::processEvents();
         const double ours = t.nsecsElapsed() / 1e6;
         QTextEdit bare;
+        bare.show();
         t.start();
         bare.setPlainText(text);
+        QApplication::processEvents();
         const double theirs = t.nsecsElapsed() / 1e6;
         std::printf("opening 20 MB: openPath %.0f ms, bare setPlainText %.0f ms, ratio %.2f\n",
                     ours, theirs, ours / theirs);
@@ -134,7 +140,7 @@ int main(int argc, char **argv)
     }
 
     // 3. Undo: 10,000 keys into 1 MB, memory, then 10,000 undos and redos.
-    {
+    if (wanted("undo")) {
         const QString text = htmlText(1024 * 1024);
         frmDoc *doc = frame.files().NewDocument();
         doc->rtbText()->setText(text);

@@ -20,10 +20,29 @@ constexpr QChar kParagraph(0x2029);
 constexpr QChar kLine(0x2028);
 const QString kCrLf = QStringLiteral("\r\n");
 
+bool hasOnlyCrLfBreaks(const QString &text)
+{
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c == u'\r') {
+            if (i + 1 >= n || p[i + 1] != QLatin1Char('\n'))
+                return false;
+            ++i;
+        } else if (c == u'\n' || c == 0x2028 || c == 0x2029) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Any line-break spelling in assigned text becomes CR LF, so that lengths in the
 // change record match the control's own model.
 QString normalizedBreaks(const QString &text)
 {
+    if (hasOnlyCrLfBreaks(text))
+        return text; // shared, no copy: files arrive normalised already
     QString out;
     out.reserve(text.size() + text.size() / 32);
     const int n = text.size();
@@ -52,9 +71,18 @@ QString rawToModel(QString raw)
 // The document takes '\n' as its block separator.
 QString modelToDocument(const QString &modelText)
 {
-    QString s = modelText;
-    s.replace(kCrLf, QStringLiteral("\n"));
-    return s;
+    QString out(modelText.size(), Qt::Uninitialized);
+    QChar *dst = out.data();
+    const QChar *src = modelText.constData();
+    const qsizetype n = modelText.size();
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (src[i] == QLatin1Char('\r') && i + 1 < n && src[i + 1] == QLatin1Char('\n'))
+            continue;
+        dst[w++] = src[i];
+    }
+    out.truncate(w);
+    return out;
 }
 
 } // namespace
@@ -154,10 +182,10 @@ void RichTextBox::setText(const QString &text)
     const QString removed = Text();
     const QString inserted = normalizedBreaks(text);
     ++m_programmatic;
-    // A fresh plain document is much faster than editing through a cursor.
-    document()->setPlainText(modelToDocument(inserted));
-    QTextCursor c(document());
-    setTextCursor(c);
+    // The widget's own content reset lays a large text out lazily; editing through a
+    // cursor or the document directly lays it all out at once.
+    QTextEdit::setPlainText(modelToDocument(inserted));
+    setTextCursor(QTextCursor(document()));
     --m_programmatic;
     emit Change(TextChange{0, removed, inserted, 0, textLength()});
     if (m_userEditDepth > 0)
