@@ -8,8 +8,10 @@
 #include "editor/documentfiles.h"
 #include "editor/documenttexts.h"
 #include "editor/frmdoc.h"
+#include "editor/searchstate.h"
 #include "editor/richtextbox.h"
 #include "platform/services.h"
+#include "print/printsettings.h"
 #include "tags/tagtoolbars.h"
 
 #include <QAction>
@@ -261,6 +263,14 @@ void frmMDI::Load()
     m_fileDirPath = SettingsKeys::read(SettingsKeys::FileDirPath);
     m_filePattern = SettingsKeys::read(SettingsKeys::FilePattern);
     ResizeMDI();
+
+    // The reference lists and template folders of the side panel are filled here once
+    // the panel's pages exist; then the shared starting values of printing and search.
+    PrintSettings &print = printSettings();
+    print.LeftMargin = print.RightMargin = print.TopMargin = print.BottomMargin = 1;
+    print.PrintRequested = false;
+    searchState().findDirection = 1;
+    searchState().replaceDirection = 1;
 }
 
 void frmMDI::ResizeMDI()

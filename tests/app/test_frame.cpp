@@ -6,6 +6,8 @@
 #include "editor/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
+#include "editor/searchstate.h"
+#include "print/printsettings.h"
 #include "support/fakeservices.h"
 
 #include <QAction>
@@ -73,6 +75,9 @@ TEST_F(FrameTest, StartsWithDefaultsWithoutSettingsFile)
         EXPECT_EQ(a->isEnabled(), expected) << a->data().toString().toStdString();
     }
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("Lantix.ini"))));
+    EXPECT_EQ(printSettings().LeftMargin, 1);
+    EXPECT_FALSE(printSettings().PrintRequested);
+    EXPECT_EQ(searchState().findDirection, 1);
 }
 
 TEST_F(FrameTest, AppliesStoredLayoutAndSkipsUnusableValues)

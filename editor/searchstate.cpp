@@ -1,0 +1,7 @@
+#include "editor/searchstate.h"
+
+SearchState &searchState()
+{
+    static SearchState state;
+    return state;
+}

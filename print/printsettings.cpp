@@ -1,0 +1,7 @@
+#include "print/printsettings.h"
+
+PrintSettings &printSettings()
+{
+    static PrintSettings settings;
+    return settings;
+}
