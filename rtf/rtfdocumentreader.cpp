@@ -54,7 +54,7 @@ const Charset kCharsets[] = {
     {178, 1256}, {186, 1257}, {163, 1258},
 };
 
-constexpr int kMaxPictureSide = 4096; // pixels of a placeholder for an unreadable picture
+constexpr int kMaxPictureSide = 2048; // pixels of a placeholder for an unreadable picture
 
 struct CharState
 {

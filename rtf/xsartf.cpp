@@ -19,9 +19,11 @@ QString XSARTF::failureMessage()
 
 QString XSARTF::NormalizeBullets(const QString &text)
 {
+    const QString pattern = QStringLiteral("\\par {\\pntext\\f3\\'B7\\tab}\\pard\\'b7\\tab");
+    if (!text.contains(pattern))
+        return text; // shared, not copied
     QString result = text;
-    result.replace(QStringLiteral("\\par {\\pntext\\f3\\'B7\\tab}\\pard\\'b7\\tab"),
-                   QStringLiteral("\\par {\\pntext\\f3\\'B7\\tab}\\pard"), Qt::CaseSensitive);
+    result.replace(pattern, QStringLiteral("\\par {\\pntext\\f3\\'B7\\tab}\\pard"), Qt::CaseSensitive);
     return result;
 }
 

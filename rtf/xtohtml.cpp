@@ -87,6 +87,7 @@ bool XToHtml::ConvertRTF(const QString &varRTF)
     m_faceOpen = m_sizeOpen = m_colorOpen = false;
     m_sectionKind = NoSection;
     m_htmlText.clear();
+    m_htmlText.reserve(varRTF.size() + varRTF.size() / 2); // about as long as the RTF
     m_paragraphText.clear();
     m_codePage = RtfCodePage(RtfCodePage::findAnsiCodePage(varRTF));
     m_unicodeSkip = 1;
@@ -121,16 +122,46 @@ QString XToHtml::HTML()
 
 QString XToHtml::EscapeText(const QString &text)
 {
-    QString s = text;
-    s.replace(u'&', QLatin1String("&amp;"));
-    if (s.startsWith(u' '))
-        s.replace(0, 1, QLatin1String("&nbsp;"));
-    s.replace(u'<', QLatin1String("&lt;"));
-    s.replace(u'>', QLatin1String("&gt;"));
-    s.replace(u'"', QLatin1String("&quot;"));
-    s.replace(QChar(0x00A9), QLatin1String("&copy;"));
-    s.replace(QChar(0x00AE), QLatin1String("&reg;"));
+    QString s;
+    appendEscaped(&s, text);
     return s;
+}
+
+// One pass gives what the replacements in turn would: none of them makes a character
+// that a later one replaces.
+void XToHtml::appendEscaped(QString *out, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case u'&':
+            *out += QLatin1String("&amp;");
+            break;
+        case u' ':
+            if (i == 0)
+                *out += QLatin1String("&nbsp;");
+            else
+                *out += c;
+            break;
+        case u'<':
+            *out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            *out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            *out += QLatin1String("&quot;");
+            break;
+        case 0x00A9:
+            *out += QLatin1String("&copy;");
+            break;
+        case 0x00AE:
+            *out += QLatin1String("&reg;");
+            break;
+        default:
+            *out += c;
+        }
+    }
 }
 
 void XToHtml::appendDecoded(char32_t ch)
@@ -222,10 +253,15 @@ void XToHtml::endParagraph()
     if (m_paragraphText.isEmpty())
         return;
     if (m_inList) {
-        m_htmlText += QLatin1String("<li>") + m_paragraphText + QLatin1String("</li>");
+        m_htmlText += QLatin1String("<li>");
+        m_htmlText += m_paragraphText;
+        m_htmlText += QLatin1String("</li>");
     } else {
-        m_htmlText += QLatin1String("<p align=\"") + QLatin1String(kAlignNames[m_alignment])
-                      + QLatin1String("\">") + m_paragraphText + QLatin1String("</p>");
+        m_htmlText += QLatin1String("<p align=\"");
+        m_htmlText += QLatin1String(kAlignNames[m_alignment]);
+        m_htmlText += QLatin1String("\">");
+        m_htmlText += m_paragraphText;
+        m_htmlText += QLatin1String("</p>");
     }
     m_paragraphText.clear();
     m_alignment = 0;
@@ -242,11 +278,14 @@ void XToHtml::onDocumentToken(const QString &strToken, qint32 lngToken)
         appendDecoded(m_codePage.decode((unsigned char)HexEscapeChar(strToken)).unicode());
         return;
     case XSARTF::Text: {
-        QString text = strToken;
-        if (m_pendingSkip > 0)
+        if (m_pendingSkip > 0) {
+            QString text = strToken;
             skipFallback(&text);
-        if (m_bodyStarted && !text.isEmpty())
-            m_paragraphText += EscapeText(text);
+            if (m_bodyStarted && !text.isEmpty())
+                appendEscaped(&m_paragraphText, text);
+        } else if (m_bodyStarted) {
+            appendEscaped(&m_paragraphText, strToken);
+        }
         return;
     }
     case XSARTF::ControlWord:

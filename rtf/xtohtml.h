@@ -23,6 +23,7 @@ public:
     QString HTML();
 
     static QString EscapeText(const QString &text);
+    static void appendEscaped(QString *out, QStringView text);
 
 private:
     void onDocumentToken(const QString &strToken, qint32 lngToken);
