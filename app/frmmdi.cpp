@@ -351,13 +351,7 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    const int state = doc->requestedWindowState();
-    if (state == 2)
-        sub->showMaximized();
-    else if (state == 1)
-        sub->showMinimized();
-    else
-        sub->show();
+    doc->applyWindowState(doc->requestedWindowState());
     m_mdi->setActiveSubWindow(sub);
     // Offscreen and before the frame is shown no activation arrives by itself.
     if (m_mdi->activeSubWindow() != sub)

@@ -69,6 +69,27 @@ void placeCaretMiddle(QTextEdit *edit)
     edit->setTextCursor(c);
 }
 
+// The same text in a plain QTextEdit configured as the document's control, caret in the middle.
+struct BareEditor : QTextEdit
+{
+    explicit BareEditor(const QString &text)
+    {
+        setUndoRedoEnabled(false);
+        setLineWrapMode(QTextEdit::NoWrap);
+        setPlainText(text);
+        show();
+        placeCaretMiddle(this);
+    }
+};
+
+frmDoc *openAtMiddle(frmMDI &frame, const QString &text)
+{
+    frmDoc *doc = frame.files().NewDocument();
+    doc->rtbText()->setText(text);
+    placeCaretMiddle(doc->rtbText());
+    return doc;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -96,15 +117,8 @@ int main(int argc, char **argv)
     // 1. Typing 1,000 keys into 5 MB.
     if (wanted("type")) {
         const QString text = htmlText(5 * 1024 * 1024);
-        frmDoc *doc = frame.files().NewDocument();
-        doc->rtbText()->setText(text);
-        placeCaretMiddle(doc->rtbText());
-        QTextEdit bare;
-        bare.setUndoRedoEnabled(false);
-        bare.setLineWrapMode(QTextEdit::NoWrap);
-        bare.setPlainText(text);
-        bare.show();
-        placeCaretMiddle(&bare);
+        frmDoc *doc = openAtMiddle(frame, text);
+        BareEditor bare(text);
         typeKeys(doc->rtbText(), 50); // warm up both
         typeKeys(&bare, 50);
         const double ours = median(typeKeys(doc->rtbText(), 1000));
@@ -142,15 +156,8 @@ int main(int argc, char **argv)
     // 3. Undo: 10,000 keys into 1 MB, memory, then 10,000 undos and redos.
     if (wanted("undo")) {
         const QString text = htmlText(1024 * 1024);
-        frmDoc *doc = frame.files().NewDocument();
-        doc->rtbText()->setText(text);
-        placeCaretMiddle(doc->rtbText());
-        QTextEdit bare;
-        bare.setUndoRedoEnabled(false);
-        bare.setLineWrapMode(QTextEdit::NoWrap);
-        bare.setPlainText(text);
-        bare.show();
-        placeCaretMiddle(&bare);
+        frmDoc *doc = openAtMiddle(frame, text);
+        BareEditor bare(text);
         typeKeys(&bare, 50);
         const double before = residentMb();
         const double ours = median(typeKeys(doc->rtbText(), 10000));
