@@ -75,11 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(XToHtml, HexEscapesFollowTheDocumentCodePage)
 {
-    ScopedFakeServices fake;
-    const QString header = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl}\r\n");
-    XToHtml converter;
-    ASSERT_TRUE(converter.ConvertRTF(document(QStringLiteral("\\pard \\'e8\\'80\\par"), header)));
-    EXPECT_EQ(converter.HTML(), QStringLiteral("<p align=\"left\">è€</p>"));
+    const struct
+    {
+        const char *codePage;
+        QString text;
+    } rows[] = {
+        {"\\ansicpg1252", QStringLiteral("è€")},
+        {"\\ansicpg1251", QStringLiteral("иЂ")},
+        {"\\ansicpg1250", QStringLiteral("č€")},
+        {"", QStringLiteral("č€")},                 // no code page: Windows-1250
+        {"\\ansicpg99999", QStringLiteral("č€")},   // unknown: Windows-1250
+    };
+    for (const auto &row : rows) {
+        ScopedFakeServices fake;
+        const QString header = QStringLiteral("{\\rtf1\\ansi%1{\\fonttbl}\r\n").arg(QLatin1String(row.codePage));
+        XToHtml converter;
+        ASSERT_TRUE(converter.ConvertRTF(document(QStringLiteral("\\pard \\'e8\\'80\\par"), header)));
+        EXPECT_EQ(converter.HTML(), QStringLiteral("<p align=\"left\">") + row.text + QStringLiteral("</p>"))
+            << row.codePage;
+    }
 }
 
 TEST(XToHtml, HtmlReadTwiceIsTheSame)
