@@ -329,6 +329,12 @@ void Parser::closeGroup()
     const Group closing = top();
     if (closing.dest == Dest::FontTable && !m_fontName.isEmpty())
         commitFont();
+    // A last colour without its ";" still counts.
+    if (closing.dest == Dest::ColorTable && m_colorSet
+        && (m_groups.size() < 2 || m_groups[m_groups.size() - 2].dest != Dest::ColorTable)) {
+        m_colors.append(QColor(m_red, m_green, m_blue));
+        m_colorSet = false;
+    }
     if (closing.dest == Dest::Picture && m_groups.size() - 1 == m_pictureDepth)
         finishPicture();
     m_groups.removeLast();

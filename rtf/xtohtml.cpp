@@ -185,7 +185,8 @@ void XToHtml::appendDecoded(char32_t ch)
     default:
         break;
     }
-    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+    // Surrogate halves pass: "\\u-10179\\u-8704" is how RTF spells one character.
+    if (ch > 0x10FFFF)
         ch = 0xFFFD;
     if (ch > 0xFFFF) {
         const char32_t one[1] = {ch};

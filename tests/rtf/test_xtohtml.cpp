@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HexEscapeInWindows1250", "\\pard \\'e8\\'9a\\par", "<p align=\"left\">čš</p>"},
         Case{"UnicodeSkipsFallback", "\\pard\\u8364\\'80x\\u269?abc\\uc0\\u382 y\\par",
              "<p align=\"left\">€xčabcžy</p>"},
+        Case{"UnicodeSurrogatePair", "\\pard\\u-10179?\\u-8704?\\par", "<p align=\"left\">\U0001F600</p>"},
         Case{"DecodedSpecialsStayMarkup", "\\pard\\'3c\\'7b\\'5c\\'7d\\'00\\par",
              "<p align=\"left\">&lt;{\\}</p>"}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
