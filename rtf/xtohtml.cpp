@@ -185,7 +185,7 @@ void XToHtml::appendDecoded(char32_t ch)
     default:
         break;
     }
-    // Surrogate halves pass: "\\u-10179\\u-8704" is how RTF spells one character.
+    // Surrogate halves pass: two "\u" words in a row spell one character.
     if (ch > 0x10FFFF)
         ch = 0xFFFD;
     if (ch > 0xFFFF) {
