@@ -343,7 +343,8 @@ void Parser::closeGroup()
 void Parser::destination(QStringView name)
 {
     Group &g = top();
-    if (g.dest == Dest::Skip)
+    // A destination is named by the first word of its group.
+    if (g.dest == Dest::Skip || !g.fresh)
         return;
     if (name == u"fonttbl") {
         g.dest = Dest::FontTable;
@@ -362,7 +363,7 @@ void Parser::destination(QStringView name)
         if (m_groups.size() >= 2)
             m_groups[m_groups.size() - 2].para.bullet = true;
         g.dest = Dest::Skip;
-    } else if (g.starred && g.fresh && name != u"shppict") {
+    } else if (g.starred && name != u"shppict") {
         g.dest = Dest::Skip;
     } else {
         for (const char16_t *skipped : kSkippedDestinations) {
