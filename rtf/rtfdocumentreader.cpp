@@ -2,12 +2,11 @@
 
 #include "rtf/rtfcodepage.h"
 #include "rtf/rtfnumber.h"
+#include "rtf/rtfpicture.h"
 #include "rtf/xsartf.h"
 
 #include <QColor>
-#include <QCryptographicHash>
 #include <QHash>
-#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -54,8 +53,6 @@ const Charset kCharsets[] = {
     {178, 1256}, {186, 1257}, {163, 1258},
 };
 
-constexpr int kMaxPictureSide = 2048; // pixels of a placeholder for an unreadable picture
-
 struct CharState
 {
     bool bold = false;
@@ -88,13 +85,6 @@ struct FontEntry
     int codePage = 0;
 };
 
-struct Picture
-{
-    QByteArray data;
-    bool binary = false;
-    const char *format = nullptr;
-    qint64 picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
-};
 
 bool isBlank(QChar c)
 {
@@ -172,7 +162,7 @@ private:
     QString m_fontName;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorSet = false;
-    Picture m_picture;
+    RtfPicture m_picture;
     int m_pictureDepth = -1;
 };
 
@@ -355,7 +345,7 @@ void Parser::destination(QStringView name)
     } else if (name == u"pict") {
         if (g.dest != Dest::Picture) {
             g.dest = Dest::Picture;
-            m_picture = Picture();
+            m_picture = RtfPicture();
             m_pictureDepth = m_groups.size() - 1;
         }
     } else if (name == u"pn") {
@@ -692,53 +682,18 @@ void Parser::applyParagraph()
 
 void Parser::finishPicture()
 {
-    Picture &p = m_picture;
     m_pictureDepth = -1;
-    const QByteArray bytes = p.binary ? p.data : QByteArray::fromHex(p.data);
-    QImage image;
-    bool loaded = false;
-    if (p.format == nullptr) {
-        loaded = image.loadFromData(bytes, "PNG") || image.loadFromData(bytes, "JPG");
-    } else if (*p.format) {
-        loaded = image.loadFromData(bytes, p.format);
-    }
-    // Goal size in twips; without one, the picture's own pixels.
-    double goalW = p.goalw > 0 ? double(p.goalw)
-                               : (p.picw > 0 && loaded ? image.width() * m_twipsPerPixel
-                                                       : double(p.picw) * m_twipsPerPixel);
-    double goalH = p.goalh > 0 ? double(p.goalh)
-                               : (p.pich > 0 && loaded ? image.height() * m_twipsPerPixel
-                                                       : double(p.pich) * m_twipsPerPixel);
-    if (p.scalex > 0 && p.scalex != 100)
-        goalW = goalW * double(p.scalex) / 100.0;
-    if (p.scaley > 0 && p.scaley != 100)
-        goalH = goalH * double(p.scaley) / 100.0;
-    double width = goalW / m_twipsPerPixel;
-    double height = goalH / m_twipsPerPixel;
-    if (!(width >= 1.0) || width > kMaxPictureSide * 4)
-        width = loaded ? image.width() : 32;
-    if (!(height >= 1.0) || height > kMaxPictureSide * 4)
-        height = loaded ? image.height() : 32;
-    if (!loaded) {
-        // A picture we cannot decode keeps its place and size as a grey box.
-        image = QImage(qBound(1, int(width), kMaxPictureSide), qBound(1, int(height), kMaxPictureSide),
-                       QImage::Format_RGB32);
-        image.fill(QColor(0xC0, 0xC0, 0xC0));
-    }
-    const QByteArray digest = QCryptographicHash::hash(loaded ? bytes : QByteArray::number(width) + 'x' + QByteArray::number(height), QCryptographicHash::Md5).toHex();
-    const QString name = QStringLiteral("rtfpict:") + QString::fromLatin1(digest);
-    m_cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
-    QTextImageFormat f;
-    f.setName(name);
-    f.setWidth(width);
-    f.setHeight(height);
-    m_picture = Picture();
-    if (m_groups.size() < 2)
-        return;
+    const RtfPicture picture = m_picture;
+    m_picture = RtfPicture();
     // The picture belongs to the text of the group around it.
-    Group &outer = m_groups[m_groups.size() - 2];
-    if (outer.dest != Dest::Text)
+    if (m_groups.size() < 2 || m_groups[m_groups.size() - 2].dest != Dest::Text)
         return;
+    const RtfPicture::Decoded decoded = picture.decode(m_twipsPerPixel);
+    m_cursor.document()->addResource(QTextDocument::ImageResource, QUrl(decoded.name), decoded.image);
+    QTextImageFormat f;
+    f.setName(decoded.name);
+    f.setWidth(decoded.width);
+    f.setHeight(decoded.height);
     ensureBlock();
     flushText();
     m_cursor.insertImage(f);
