@@ -280,8 +280,6 @@ void Writer::writePicture(const QTextImageFormat &f)
     const QVariant resource = m_doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
     if (resource.canConvert<QImage>())
         image = resource.value<QImage>();
-    if (image.isNull())
-        image.load(f.name());
     QByteArray png;
     if (!image.isNull()) {
         QBuffer buffer(&png);
