@@ -130,6 +130,11 @@ TEST_F(FrameTest, StatusPanelsFollowCaretAndSelection)
     doc->rtbText()->setSelStart(6);
     EXPECT_EQ(panel(3), QStringLiteral(" Řádek: 3 / Znak: 1 / Výběr: 0 "));
     EXPECT_EQ(panel(4), QStringLiteral(" 3 řádků"));
+
+    // Delete joins two lines without moving the caret: the line count follows.
+    doc->rtbText()->setSelStart(1);
+    QTest::keyClick(doc->rtbText(), Qt::Key_Delete);
+    EXPECT_EQ(panel(4), QStringLiteral(" 2 řádků"));
 }
 
 TEST_F(FrameTest, EditMenuStatesFollowSelectionAndClipboard)
