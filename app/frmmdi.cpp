@@ -183,13 +183,18 @@ void frmMDI::buildSidePanel()
 {
     m_tbarWeb = new QWidget(this);
     m_tbarWeb->setObjectName(QStringLiteral("tbarWeb"));
+    // The panel's own background is the highlight colour; its pages keep the normal colours
+    // (a highlight background role would give them its contrasting white text).
+    QPalette highlight = m_tbarWeb->palette();
+    highlight.setColor(QPalette::Window, highlight.color(QPalette::Highlight));
+    m_tbarWeb->setPalette(highlight);
     m_tbarWeb->setAutoFillBackground(true);
-    m_tbarWeb->setBackgroundRole(QPalette::Highlight);
     auto *layout = new QVBoxLayout(m_tbarWeb);
     layout->setContentsMargins(0, 0, 0, 0);
     m_tsWeb = new QTabWidget(m_tbarWeb);
     m_tsWeb->setObjectName(QStringLiteral("tsWeb"));
     m_tsWeb->setUsesScrollButtons(true);
+    m_tsWeb->setPalette(QApplication::palette());
     for (const WebPage &page : kWebPages) {
         auto *frame = new QWidget(m_tsWeb);
         frame->setObjectName(QString::fromLatin1(page.frame));

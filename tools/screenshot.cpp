@@ -1,4 +1,5 @@
 // Renders the main frame with one document offscreen and saves it as a PNG (for the README).
+// Usage: lantora-screenshot out.png [document]
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "editor/documentfiles.h"
@@ -24,10 +25,16 @@ int main(int argc, char **argv)
     frame.Load();
     frame.resize(1100, 700);
     frame.show();
-    frmDoc *doc = frame.files().NewHtml(true);
-    doc->parentWidget()->showMaximized();
-    doc->rtbText()->setSelStart(doc->rtbText()->lineIndex(5));
-    doc->rtbText()->setSelText(QStringLiteral("<P>Vítejte na mé stránce</P>"));
+    if (argc > 2) {
+        // A file given after the picture's name is opened instead of the sample page.
+        frame.files().openPath(QString::fromLocal8Bit(argv[2]));
+        frame.ActiveForm()->parentWidget()->showMaximized();
+    } else {
+        frmDoc *doc = frame.files().NewHtml(true);
+        doc->parentWidget()->showMaximized();
+        doc->rtbText()->setSelStart(doc->rtbText()->lineIndex(5));
+        doc->rtbText()->setSelText(QStringLiteral("<P>Vítejte na mé stránce</P>"));
+    }
     QApplication::processEvents();
     return frame.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }
