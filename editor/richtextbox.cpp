@@ -1,5 +1,6 @@
 #include "editor/richtextbox.h"
 
+#include "editor/documentfile.h"
 #include "platform/services.h"
 #include "rtf/rtfdocumentreader.h"
 #include "rtf/rtfdocumentwriter.h"
@@ -272,8 +273,8 @@ QByteArray RichTextBox::TextRTF() const
 bool RichTextBox::setSelRTF(const QByteArray &rtf)
 {
     if (!looksLikeRtf(rtf)) {
-        // Text that is not RTF goes in as plain text.
-        setSelText(QString::fromLatin1(rtf));
+        // Text that is not RTF goes in as plain text, decoded as a document file would be.
+        setSelText(decodeDocumentBytes(rtf).text);
         return true;
     }
     emitPendingUserChange();
