@@ -12,7 +12,7 @@
 
 namespace {
 
-struct PanelSpec
+struct PanelRow
 {
     const char *key;
     const char *text;
@@ -20,7 +20,7 @@ struct PanelSpec
     int minimumWidth;
 };
 
-const PanelSpec kPanels[StatusPanels::kCount] = {
+const PanelRow kPanels[StatusPanels::kCount] = {
     {"logo", "", nullptr, 24},
     {"ccode", "", "Obarvování zdrojového kódu", 24},
     {"", " Řádek: 0 / Znak: 0 / Výběr: 0", "", 220},
@@ -38,12 +38,12 @@ StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
     setObjectName(QStringLiteral("sbBar"));
     setSizeGripEnabled(true);
     for (int i = 0; i < kCount; ++i) {
-        const PanelSpec &spec = kPanels[i];
-        auto *label = new QLabel(QString::fromUtf8(spec.text), this);
+        const PanelRow &row = kPanels[i];
+        auto *label = new QLabel(QString::fromUtf8(row.text), this);
         label->setObjectName(QStringLiteral("sbBarPanel%1").arg(i + 1));
-        label->setToolTip(spec.toolTip ? QString::fromUtf8(spec.toolTip)
+        label->setToolTip(row.toolTip ? QString::fromUtf8(row.toolTip)
                                        : WebAddress::site() + QStringLiteral(" - klikněte na mě"));
-        label->setMinimumWidth(spec.minimumWidth);
+        label->setMinimumWidth(row.minimumWidth);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->installEventFilter(this);

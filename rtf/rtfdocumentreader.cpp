@@ -97,18 +97,6 @@ bool isAsciiLetter(QChar c)
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
 }
 
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 class Parser
 {
 public:
@@ -219,7 +207,7 @@ void Parser::run(const QString &source)
             int value = 0;
             int digits = 0;
             for (qsizetype i = pos + 2; i < qMin(pos + 4, n); ++i) {
-                const int d = hexValue(t[i]);
+                const int d = RtfNumber::hexDigit(t[i]);
                 if (d < 0)
                     break;
                 value = value * 16 + d;

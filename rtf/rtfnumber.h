@@ -19,4 +19,7 @@ struct Result
 // Digits run to the first non-digit; a value outside 32 bits is an overflow.
 Result read(QStringView text);
 
+// Value of one hexadecimal digit, or -1.
+int hexDigit(QChar c);
+
 } // namespace RtfNumber

@@ -38,25 +38,13 @@ QString hex2(qint32 value)
     return s;
 }
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // The code of the escape's last two characters; a non-digit ends the number.
 int HexEscapeChar(const QString &token)
 {
     const QStringView digits = QStringView(token).right(2);
     int value = 0;
     for (QChar c : digits) {
-        const int d = hexDigit(c);
+        const int d = RtfNumber::hexDigit(c);
         if (d < 0)
             break;
         value = value * 16 + d;
