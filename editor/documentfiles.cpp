@@ -22,6 +22,16 @@ QString DocumentFiles::dialogFilter()
         "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
 }
 
+Services::FileDialog DocumentFiles::fileDialog(const QString &title)
+{
+    Services::FileDialog request;
+    request.title = title;
+    request.filter = dialogFilter();
+    request.filterIndex = kFilterIndex;
+    request.defaultSuffix = QStringLiteral("htm");
+    return request;
+}
+
 frmDoc *DocumentFiles::NewDocument()
 {
     ++m_documentCounter;
@@ -56,12 +66,7 @@ void DocumentFiles::OpenDocument()
     frmDoc *active = m_frame.ActiveForm();
     if (!active || active->rtbText()->textLength() != 0)
         NewDocument();
-    Services::FileDialog request;
-    request.title = QStringLiteral("Otevřít...");
-    request.filter = dialogFilter();
-    request.filterIndex = kFilterIndex;
-    request.defaultSuffix = QStringLiteral("htm");
-    const QString path = services().openFileName(request);
+    const QString path = services().openFileName(fileDialog(QStringLiteral("Otevřít...")));
     if (path.isEmpty())
         return;
     openPath(path);
@@ -77,9 +82,8 @@ bool DocumentFiles::openPath(const QString &path)
         services().message(read.error, Services::Buttons::Ok, Services::Icon::Critical);
         return false;
     }
-    if (!doc->loadContent(read)) {
+    if (!doc->loadContent(read))
         return false;
-    }
     doc->setCaption(path);
     doc->setModified(false);
     m_frame.statusPanels()->setPanelText(6, fileSizeTextForPath(path));
@@ -101,11 +105,7 @@ bool DocumentFiles::SaveDocumentAs()
     frmDoc *doc = m_frame.ActiveForm();
     if (!doc)
         return false;
-    Services::FileDialog request;
-    request.title = QStringLiteral("Uložit jako...");
-    request.filter = dialogFilter();
-    request.filterIndex = kFilterIndex;
-    request.defaultSuffix = QStringLiteral("htm");
+    Services::FileDialog request = fileDialog(QStringLiteral("Uložit jako..."));
     request.promptOverwrite = true;
     request.fileName = m_proposedName;
     const QString path = services().saveFileName(request);
@@ -113,9 +113,7 @@ bool DocumentFiles::SaveDocumentAs()
     if (path.isEmpty())
         return false;
     doc->setCaption(path);
-    const bool saved = saveTo(*doc, path);
-    // The file browser refreshes its lists when it exists.
-    return saved;
+    return saveTo(*doc, path);
 }
 
 bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/documentfile.h"
+#include "platform/services.h"
 
 #include <QString>
 
@@ -33,6 +34,7 @@ public:
     void CloseAll();
 
 private:
+    static Services::FileDialog fileDialog(const QString &title);
     bool saveTo(frmDoc &doc, const QString &path);
 
     frmMDI &m_frame;

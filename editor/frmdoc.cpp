@@ -10,7 +10,6 @@
 #include "editor/keytables.h"
 #include "editor/richtextbox.h"
 #include "platform/services.h"
-#include "tags/insertionrule.h"
 
 #include <QAction>
 #include <QCloseEvent>

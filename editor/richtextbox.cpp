@@ -5,10 +5,8 @@
 #include "rtf/rtfdocumentreader.h"
 #include "rtf/rtfdocumentwriter.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QTimer>
 #include <QTextBlock>
 #include <QTextDocument>
