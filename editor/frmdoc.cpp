@@ -245,7 +245,7 @@ void frmDoc::Undo()
     EnableUndoRedo();
     m_trapUndo = true;
     m_rtbText->setFocus();
-    onSelChange();
+    onSelChange(); // what getting the focus does, also when the text already has it
 }
 
 void frmDoc::Redo()
@@ -258,7 +258,7 @@ void frmDoc::Redo()
     EnableUndoRedo();
     m_trapUndo = true;
     m_rtbText->setFocus();
-    onSelChange();
+    onSelChange(); // what getting the focus does, also when the text already has it
 }
 
 void frmDoc::onKeyDown(int *keyCode, int shift)
