@@ -104,6 +104,11 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
     setAcceptRichText(false);
     setTabChangesFocus(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Source lines run left to right; without this every edit scans each following line
+    // to guess its direction.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::onSelectionMaybeChanged);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::onSelectionMaybeChanged);
@@ -254,7 +259,10 @@ void RichTextBox::replaceDocumentRange(int from, int to, const QString &text)
     QTextCursor c = textCursor();
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
+    // One edit block: the removal and the insertion are laid out once, not twice.
+    c.beginEditBlock();
     c.insertText(modelToDocument(inserted));
+    c.endEditBlock();
     setTextCursor(c);
     --m_programmatic;
     emit Change(TextChange{modelFrom, removed, inserted, SelStart(), textLength()});
