@@ -164,8 +164,10 @@ void fillWindowList(QMenu *menu, QAction *marker, frmDoc &doc)
     const QList<QAction *> all = menu->actions();
     bool after = false;
     for (QAction *a : all) {
-        if (after)
-            menu->removeAction(a), a->deleteLater();
+        if (after) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
         if (a == marker)
             after = true;
     }

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -283,6 +284,24 @@ TEST_F(FrameTest, TagKeysUndoAndRedoThroughTheWindow)
     QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(box->Text(), QStringLiteral("a <B>word</B>"));
     EXPECT_TRUE(toolbarButton("undo")->isEnabled());
+}
+
+TEST_F(FrameTest, StatusPanelClicks)
+{
+    frmDoc *doc = frame().files().NewDocument();
+    const auto click = [this](int index) {
+        QTest::mouseClick(frame().statusPanels()->panel(index), Qt::LeftButton);
+    };
+    click(5); // not modified: nothing happens
+    EXPECT_TRUE(m_fake->saveRequests.isEmpty());
+    QTest::keyClicks(doc->rtbText(), QStringLiteral("ab"));
+    click(7);
+    EXPECT_EQ(doc->rtbText()->Text(),
+              QStringLiteral("ab ") + QLocale::system().toString(m_fake->fixedNow.date(), QLocale::ShortFormat));
+    click(5); // modified and never saved: the save dialog
+    EXPECT_EQ(m_fake->saveRequests.size(), 1);
+    click(1);
+    EXPECT_EQ(m_fake->opened, QStringList{QStringLiteral("https://lantora-web.example/")});
 }
 
 TEST_F(FrameTest, MissingHelpFileIsReportedButMissingManualIsNot)
