@@ -2,7 +2,7 @@
 // picture) to HTML with our converter and with `unrtf --html`, and loads the large
 // one into a QTextDocument with the rich-text codec. Prints times and ratios.
 // Usage: bench_rtf [fixture.rtf]   (unrtf: apt-get install unrtf)
-#include "platform/services.h"
+#include "platform/silentservices.h"
 #include "rtf/rtfconversion.h"
 #include "rtf/rtfdocumentreader.h"
 #include "rtf/rtfdocumentwriter.h"
@@ -19,28 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-class QuietServices : public Services
-{
-public:
-    QString openFileName(const FileDialog &) override { return {}; }
-    QString saveFileName(const FileDialog &) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor &) override { return std::nullopt; }
-    Answer message(const QString &text, Buttons, Icon, const QString &) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return Answer::Ok;
-    }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    void openExternal(const QString &) override {}
-    QString clipboardText() override { return {}; }
-    QString clipboardRtf() override { return {}; }
-    void setClipboardText(const QString &) override {}
-    QDateTime now() override { return {}; }
-};
 
 // The fixture as the program writes it (rich-edit shape, picture included), its body
 // repeated until the text reaches the size.
@@ -103,7 +81,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QuietServices services;
+    SilentServices services;
+    services.onMessage = [](const QString &text) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    };
     Services::install(&services);
 
     const QString fixturePath = argc > 1 ? QString::fromLocal8Bit(argv[1])

@@ -145,7 +145,11 @@ bool CurlFtpTransport::succeed()
 CurlFtpTransport::Connection *CurlFtpTransport::connection(Handle handle)
 {
     const auto it = m_connections.find(handle);
-    return it == m_connections.end() ? nullptr : it->second.get();
+    if (it == m_connections.end()) {
+        fail(ErrorInvalidHandle);
+        return nullptr;
+    }
+    return it->second.get();
 }
 
 QString CurlFtpTransport::url(const Connection &conn, const QString &name) const
@@ -217,10 +221,8 @@ FtpTransport::Handle CurlFtpTransport::internetConnect(Handle session, const Log
 bool CurlFtpTransport::setCurrentDirectory(Handle connectionHandle, const QString &path)
 {
     Connection *conn = connection(connectionHandle);
-    if (!conn) {
-        fail(ErrorInvalidHandle);
+    if (!conn)
         return false;
-    }
     QStringList folder = path.startsWith(QLatin1Char('/')) ? QStringList() : conn->folder;
     folder += path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 
@@ -237,10 +239,8 @@ bool CurlFtpTransport::setCurrentDirectory(Handle connectionHandle, const QStrin
 FtpTransport::Handle CurlFtpTransport::findFirstFile(Handle connectionHandle, FtpFindData *data)
 {
     Connection *conn = connection(connectionHandle);
-    if (!conn) {
-        fail(ErrorInvalidHandle);
+    if (!conn)
         return 0;
-    }
     Request request;
     request.kind = Request::List;
     if (!perform(*conn, request)) {
@@ -287,14 +287,8 @@ bool CurlFtpTransport::getFile(Handle connectionHandle, const QString &remoteNam
                                const QString &localPath, quint32 transferType)
 {
     Connection *conn = connection(connectionHandle);
-    if (!conn) {
-        fail(ErrorInvalidHandle);
+    if (!conn)
         return false;
-    }
-    if (m_request) {
-        fail(ErrorBusy);
-        return false;
-    }
     // Written beside the target and renamed over it only when the whole file arrived.
     QSaveFile out(localPath);
     if (!out.open(QIODevice::WriteOnly)) {
@@ -320,14 +314,8 @@ bool CurlFtpTransport::putFile(Handle connectionHandle, const QString &localPath
                                const QString &remoteName, quint32 transferType)
 {
     Connection *conn = connection(connectionHandle);
-    if (!conn) {
-        fail(ErrorInvalidHandle);
+    if (!conn)
         return false;
-    }
-    if (m_request) {
-        fail(ErrorBusy);
-        return false;
-    }
     QFile in(localPath);
     if (!in.exists()) {
         fail(ErrorFileNotFound, QStringLiteral("Soubor %1 neexistuje").arg(localPath));

@@ -48,6 +48,7 @@ private:
     struct Find;
     struct Request;
 
+    // Reports an invalid handle itself.
     Connection *connection(Handle handle);
     Handle newHandle();
     void fail(quint32 error, const QString &text = QString());

@@ -1,6 +1,6 @@
 // libFuzzer target over the RTF reader (both modes), the HTML converter and the
 // rich-text codec. The first byte picks the part; the rest is the RTF.
-#include "platform/services.h"
+#include "platform/silentservices.h"
 #include "tests/rtf/rtfexercise.h"
 
 #include <QGuiApplication>
@@ -10,25 +10,7 @@
 
 namespace {
 
-class QuietServices : public Services
-{
-public:
-    QString openFileName(const FileDialog &) override { return {}; }
-    QString saveFileName(const FileDialog &) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor &) override { return std::nullopt; }
-    Answer message(const QString &, Buttons, Icon, const QString &) override { return Answer::Ok; }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    void openExternal(const QString &) override {}
-    QString clipboardText() override { return {}; }
-    QString clipboardRtf() override { return {}; }
-    void setClipboardText(const QString &) override {}
-    QDateTime now() override { return {}; }
-};
-
-QuietServices g_services;
+SilentServices g_services;
 
 } // namespace
 

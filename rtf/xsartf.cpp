@@ -9,6 +9,17 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\r' || c == u'\n';
 }
 
+QStringView trimmedBlanks(QStringView raw)
+{
+    qsizetype first = 0;
+    qsizetype last = raw.size();
+    while (first < last && isBlank(raw[first]))
+        ++first;
+    while (last > first && isBlank(raw[last - 1]))
+        --last;
+    return raw.mid(first, last - first);
+}
+
 } // namespace
 
 QString XSARTF::failureMessage()
@@ -61,13 +72,7 @@ qsizetype XSARTF::GetTokenEnd(QStringView text, qsizetype start)
 
 QString XSARTF::CleanToken(QStringView raw)
 {
-    qsizetype first = 0;
-    qsizetype last = raw.size();
-    while (first < last && isBlank(raw[first]))
-        ++first;
-    while (last > first && isBlank(raw[last - 1]))
-        --last;
-    QString clean = raw.mid(first, last - first).toString();
+    QString clean = trimmedBlanks(raw).toString();
     clean.replace(u'\r', u' ');
     clean.replace(u'\n', u' ');
     return clean;
@@ -92,13 +97,7 @@ bool XSARTF::Start()
         const QStringView raw = text.mid(pos - 1, end - pos + 1);
 
         // Classify on the blank-trimmed token without copying long text runs.
-        qsizetype first = 0;
-        qsizetype last = raw.size();
-        while (first < last && isBlank(raw[first]))
-            ++first;
-        while (last > first && isBlank(raw[last - 1]))
-            --last;
-        const QStringView core = raw.mid(first, last - first);
+        const QStringView core = trimmedBlanks(raw);
 
         qint32 kind;
         QString token;
