@@ -40,6 +40,6 @@ check_installed "$work/prefix"
 deb=$(ls "$work"/deb/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-grep -q "libqt6webenginewidgets6" <<<"$depends" || fail "package dependencies incomplete"
+grep -q "libqt6widgets6" <<<"$depends" && grep -q "libcurl" <<<"$depends" || fail "package dependencies incomplete"
 dpkg-deb -x "$deb" "$work/root"
 check_installed "$work/root/usr"
