@@ -123,7 +123,7 @@ const CommandRow kCommands[] = {
     cmd("copy", "mEcopy", "&Kopírovat", "Ctrl+C", Group::Selection, [](frmMDI &, frmDoc *d) { d->rtbText()->copySelection(); }),
     cmd("paste", "mEpaste", "&Vložit", "Ctrl+V", Group::ClipboardText, [](frmMDI &, frmDoc *d) { d->rtbText()->pasteText(); }),
     cmd("pasteSpecial", "mEpasteSpecial", "Vložit speciálně", nullptr, Group::ClipboardRtf, [](frmMDI &, frmDoc *d) {
-        d->rtbText()->setSelRTF(services().clipboardRtf().toLatin1()); }),
+        d->rtbText()->insertDocument(decodeDocumentBytes(services().clipboardRtf().toLatin1())); }),
     separator(),
     cmd("selectAll", "mEselectAll", "Vybr&at vše", "Ctrl+A", Group::HasText, [](frmMDI &, frmDoc *d) {
         d->rtbText()->setSelStart(0);
