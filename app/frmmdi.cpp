@@ -5,6 +5,7 @@
 #include "app/documentfiles.h"
 #include "app/frmabout.h"
 #include "app/programfolder.h"
+#include "app/recoveryguard.h"
 #include "app/settingskeys.h"
 #include "app/webaddress.h"
 #include "editor/documenttexts.h"
@@ -117,6 +118,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Lantora Web"));
     m_files = new DocumentFiles(*this);
     m_commands = new CommandRegistry(*this);
+    m_recovery = new RecoveryGuard(ProgramFolder::recoveryFolder(), this);
 
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
@@ -370,6 +372,7 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
         m_commands->editMenu()->popup(at);
     });
     connect(doc, &frmDoc::closed, this, [this, doc] { terminateDocument(doc); });
+    m_recovery->watch(doc);
     doc->setSaveHandler([this](frmDoc &d) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(d.parentWidget()))
             m_mdi->setActiveSubWindow(sub);

@@ -3,6 +3,7 @@
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
 #include "app/frmrecover.h"
+#include "editor/documentfile.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 
@@ -57,7 +58,8 @@ void RecoveryGuard::writeNow(frmDoc *doc)
     entry.id = id;
     entry.pid = QCoreApplication::applicationPid();
     entry.caption = doc->caption();
-    entry.rich = doc->rtbText()->isRich();
+    // Kept in the form a save would write: an .rtf window keeps its formatting.
+    entry.rich = isRtfPath(doc->caption());
     if (entry.rich)
         entry.rtf = doc->rtbText()->TextRTF();
     else

@@ -26,7 +26,10 @@ int main(int argc, char **argv)
     frame.Load();
     frame.show();
     frmDoc *doc = frame.files().NewDocument();
-    QTest::keyClicks(doc->rtbText(), QString::fromUtf8(argv[2]));
+    // Typed key by key, Czech letters included.
+    for (const QChar c : QString::fromUtf8(argv[2]))
+        QTest::sendKeyEvent(QTest::Click, doc->rtbText(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
     QTest::keyClick(doc->rtbText(), Qt::Key_Return);
     QTest::keyClicks(doc->rtbText(), QStringLiteral("konec"));
     const QDir folder(ProgramFolder::recoveryFolder());

@@ -102,9 +102,8 @@ TEST_F(RecoveryTest, CopyFollowsChangesAndGoesWithASaveOrClose)
     m_frame = std::make_unique<frmMDI>();
     m_frame->Load();
     m_frame->show();
-    RecoveryGuard guard(ProgramFolder::recoveryFolder());
+    RecoveryGuard &guard = m_frame->recovery();
     frmDoc *doc = m_frame->files().NewDocument();
-    guard.watch(doc);
     QTest::keyClicks(doc->rtbText(), QStringLiteral("abc"));
     guard.flush();
     EXPECT_EQ(copies().size(), 1);
