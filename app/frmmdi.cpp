@@ -24,8 +24,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -419,6 +421,11 @@ void frmMDI::activateDocument(frmDoc *doc)
     m_status->setPanelEnabled(StatusPanels::Panel::Modified, doc->isModified());
     m_commands->refresh(doc);
     doc->EnableUndoRedo();
+    // Asked once the activation is over: the question moves the focus itself.
+    QTimer::singleShot(0, this, [this, doc = QPointer<frmDoc>(doc)] {
+        if (doc && ActiveForm() == doc)
+            m_files->checkOnDisk(doc);
+    });
 }
 
 void frmMDI::terminateDocument(frmDoc *doc)
