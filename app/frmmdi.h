@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 
+#include <array>
+
 class CommandRegistry;
 class QAction;
 class QMdiArea;
@@ -31,6 +33,7 @@ public:
     // Reads and applies the layout settings; the rest of the frame's load sequence.
     void Load();
     void ResizeMDI();
+    // One step of the side panel's width, laid out at once.
     void PlusBarFile();
     void MinusBarFile();
     double sidePanelTwips() const { return m_sideWidth.twips(); }
@@ -93,6 +96,7 @@ private:
     QWidget *m_tbarWeb = nullptr;
     QTabWidget *m_tsWeb = nullptr;
     StatusPanels *m_status = nullptr;
+    std::array<QWidget *, 5> m_bars{}; // in the order of Bar
     SidePanelWidth m_sideWidth;
     QString m_fileDirPath;
     QString m_filePattern;
