@@ -7,6 +7,7 @@
 #include "app/programfolder.h"
 #include "app/settingskeys.h"
 #include "app/webaddress.h"
+#include "app/windowarrangement.h"
 #include "editor/documenttexts.h"
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
@@ -246,8 +247,7 @@ void frmMDI::Load()
     m_filePattern = SettingsKeys::read(SettingsKeys::FilePattern);
     ResizeMDI();
 
-    // The reference lists and template folders of the side panel are filled here once
-    // the panel's pages exist; then the shared starting values of printing and search.
+    // The shared starting values of printing and search.
     PrintSettings &print = printSettings();
     print.LeftMargin = print.RightMargin = print.TopMargin = print.BottomMargin = 1;
     print.PrintRequested = false;
@@ -426,46 +426,22 @@ void frmMDI::showPosition(frmDoc *doc)
 void frmMDI::arrange(Arrange mode)
 {
     const QList<QMdiSubWindow *> subs = m_mdi->subWindowList();
-    switch (mode) {
-    case Arrange::Cascade:
-        m_mdi->cascadeSubWindows();
-        return;
-    case Arrange::Icons: {
-        // Minimised windows line up along the bottom edge.
-        int x = 0;
-        for (QMdiSubWindow *sub : subs) {
-            if (!sub->isMinimized())
-                continue;
-            const QSize size = sub->size();
-            sub->move(x, m_mdi->viewport()->height() - size.height());
-            x += size.width();
+    std::vector<ArrangedWindow> windows;
+    for (QMdiSubWindow *sub : subs)
+        windows.push_back({sub->size(), sub->isMinimized()});
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_mdi);
+    const auto placed = arrangeWindows(mode, m_mdi->viewport()->size(), windows, step);
+    for (int i = 0; i < subs.size(); ++i) {
+        if (!placed[size_t(i)])
+            continue;
+        QMdiSubWindow *sub = subs.at(i);
+        if (sub->isMinimized()) {
+            sub->move(placed[size_t(i)]->topLeft());
+            continue;
         }
-        return;
-    }
-    case Arrange::TileHorizontal:
-    case Arrange::TileVertical: {
-        QList<QMdiSubWindow *> visible;
-        for (QMdiSubWindow *sub : subs) {
-            if (!sub->isMinimized())
-                visible << sub;
-        }
-        if (visible.isEmpty())
-            return;
-        const QRect area = m_mdi->viewport()->rect();
-        const int n = visible.size();
-        for (int i = 0; i < n; ++i) {
-            QMdiSubWindow *sub = visible.at(i);
+        if (sub->isMaximized())
             sub->showNormal();
-            if (mode == Arrange::TileHorizontal) {
-                const int h = area.height() / n;
-                sub->setGeometry(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
-            } else {
-                const int w = area.width() / n;
-                sub->setGeometry(i * w, 0, i == n - 1 ? area.width() - i * w : w, area.height());
-            }
-        }
-        return;
-    }
+        sub->setGeometry(*placed[size_t(i)]);
     }
 }
 

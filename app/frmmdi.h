@@ -2,6 +2,7 @@
 
 #include "app/sidepanelwidth.h"
 #include "app/statuspanels.h"
+#include "app/windowarrangement.h"
 #include "editor/frmdoc.h"
 
 #include <QMainWindow>
@@ -25,7 +26,7 @@ class frmMDI : public QMainWindow
 
 public:
     enum class Bar { Main, Html, Attribute, Web, Status };
-    enum class Arrange { Cascade, TileHorizontal, TileVertical, Icons };
+    using Arrange = ArrangeMode;
 
     explicit frmMDI(QWidget *parent = nullptr);
     ~frmMDI() override;

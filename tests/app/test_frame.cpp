@@ -419,3 +419,17 @@ TEST_F(FrameTest, WidthStepsResizeTheSidePanelAtOnce)
     frame().MinusBarFile();
     EXPECT_LT(panel->width(), before);
 }
+
+TEST_F(FrameTest, WindowMenuTilesTheDocumentsSideBySide)
+{
+    frmDoc *first = frame().files().NewDocument();
+    frmDoc *second = frame().files().NewDocument();
+    trigger("mWtileVertical");
+    const QRect a = sub(first)->geometry();
+    const QRect b = sub(second)->geometry();
+    const QSize area = frame().mdiArea()->viewport()->size();
+    EXPECT_EQ(a.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(b.left(), a.right() + 1);
+    EXPECT_EQ(a.height(), area.height());
+    EXPECT_EQ(a.width() + b.width(), area.width());
+}
