@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 class frmDoc;
 class frmMDI;
 
@@ -41,7 +43,7 @@ private:
     struct OpenedFile
     {
         FileStamp loaded;
-        FileStamp dismissed;   // a change on disk the user chose to keep their text over
+        std::optional<FileStamp> dismissed; // a change on disk the user kept their text over
         bool rtf = false;      // read or last written as RTF
         bool unshownRtf = false; // holds RTF parts the editor drops on saving
     };

@@ -46,7 +46,7 @@ protected:
         EXPECT_TRUE(m_frame.files().openPath(path));
         return m_frame.ActiveForm();
     }
-    QString lastMessage() const
+    QString lastMessage()
     {
         return m_fake->messages.isEmpty() ? QString() : m_fake->messages.last().text;
     }
