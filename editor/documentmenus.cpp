@@ -1,10 +1,12 @@
 #include "editor/documentmenus.h"
 
 #include "app/frmmdi.h"
+#include "editor/compressioncommands.h"
 #include "editor/documentfiles.h"
 #include "editor/documenttexts.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
+#include "editor/searchcommands.h"
 #include "platform/services.h"
 #include "tags/tagtoolbars.h"
 #include "ftp/frmftp.h"
@@ -87,14 +89,14 @@ const DocMenuRow kRows[] = {
          insertAtCaret(d, QString::number(services().now().date().year())); }},
 
     {Kind::Menu, "mnuSearch", "&Hledání", nullptr, nullptr},
-    {Kind::Item, "mSfind", "&Najít...", "Ctrl+F", nullptr},
-    {Kind::Item, "mSfindNext", "Najít &další", "F3", nullptr},
+    {Kind::Item, "mSfind", "&Najít...", "Ctrl+F", [](frmDoc &d) { SearchCommands::ShowFindWindow(*d.rtbText()); }},
+    {Kind::Item, "mSfindNext", "Najít &další", "F3", [](frmDoc &d) { SearchCommands::FindNextWord(*d.rtbText()); }},
     {Kind::Separator, nullptr, nullptr, nullptr, nullptr},
-    {Kind::Item, "mSreplace", "Nah&radit...", "Ctrl+H", nullptr},
-    {Kind::Item, "mSreplaceNext", "Nahradit další", "F8", nullptr},
+    {Kind::Item, "mSreplace", "Nah&radit...", "Ctrl+H", [](frmDoc &d) { SearchCommands::ShowReplaceWindow(*d.rtbText()); }},
+    {Kind::Item, "mSreplaceNext", "Nahradit další", "F8", [](frmDoc &d) { SearchCommands::ReplaceNextWord(*d.rtbText()); }},
     {Kind::Separator, nullptr, nullptr, nullptr, nullptr},
-    {Kind::Item, "mSstart", "Začátek dokumentu", nullptr, nullptr},
-    {Kind::Item, "mSend", "Konec dokumentu", nullptr, nullptr},
+    {Kind::Item, "mSstart", "Začátek dokumentu", nullptr, [](frmDoc &d) { SearchCommands::GoToDocumentStart(*d.rtbText()); }},
+    {Kind::Item, "mSend", "Konec dokumentu", nullptr, [](frmDoc &d) { SearchCommands::GoToDocumentEnd(*d.rtbText()); }},
 
     {Kind::HtmlMenu, "mnuHtml", "HT&ML", nullptr, nullptr},
 
@@ -114,8 +116,8 @@ const DocMenuRow kRows[] = {
          if (runConversionWithProgress(d.frame(), QString::fromLatin1(d.rtbText()->TextRTF()), &html))
              d.rtbText()->setText(html); }},
     {Kind::Separator, nullptr, nullptr, nullptr, nullptr},
-    {Kind::Item, "mDcompress", "HTML komprese", nullptr, nullptr},
-    {Kind::Item, "mDdecompress", "HTML dekomprese", nullptr, nullptr},
+    {Kind::Item, "mDcompress", "HTML komprese", nullptr, [](frmDoc &d) { CompressionCommands::CompressHtml(*d.rtbText()); }},
+    {Kind::Item, "mDdecompress", "HTML dekomprese", nullptr, [](frmDoc &d) { CompressionCommands::DecompressHtml(*d.rtbText()); }},
 
     {Kind::Menu, "mnuTools", "Nástroj&e", nullptr, nullptr},
     {Kind::Check, "mTmain", "Hlavní panel", nullptr, [](frmDoc &d) { toggleBar(d, frmMDI::Bar::Main, "mTmain"); }},
