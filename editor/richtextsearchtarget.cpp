@@ -33,6 +33,11 @@ int RichTextSearchTarget::lineCount() const
 
 int RichTextSearchTarget::lineOf(qint64 position) const
 {
+    if (m_last.isValid()) {
+        const qint64 start = qint64(m_last.position()) + m_last.blockNumber();
+        if (position >= start && position <= start + m_last.length()) // its CR LF included
+            return m_last.blockNumber();
+    }
     return int(m_box.GetLineFromChar(position));
 }
 
@@ -70,21 +75,25 @@ void RichTextSearchTarget::select(qint64 start, qint64 length)
 
 void RichTextSearchTarget::replace(qint64 position, qint64 length, const QString &text)
 {
-    m_last = QTextBlock(); // blocks may split or merge
+    // A replacement inside the last line read keeps its block (and the next search fast);
+    // one with line breaks may split or merge blocks.
+    const bool insideLine = m_last.isValid() && position >= lineStart(m_last.blockNumber())
+        && position + length <= lineStart(m_last.blockNumber()) + m_last.length() - 1;
+    if (!insideLine || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+        m_last = QTextBlock();
     m_box.replaceRange(position, length, text);
 }
 
 void RichTextSearchTarget::beginBatch()
 {
-    if (m_batchDepth++ == 0) {
-        // Inside one edit block the document lays itself out once, at its end.
-        m_batch = QTextCursor(m_box.document());
-        m_batch.beginEditBlock();
-    }
+    ++m_batchDepth;
+    m_box.beginEditBlock();
 }
 
 void RichTextSearchTarget::endBatch()
 {
-    if (m_batchDepth > 0 && --m_batchDepth == 0)
-        m_batch.endEditBlock();
+    if (m_batchDepth == 0)
+        return;
+    --m_batchDepth;
+    m_box.endEditBlock();
 }

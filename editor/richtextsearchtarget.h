@@ -3,7 +3,6 @@
 #include "editor/searchtarget.h"
 
 #include <QTextBlock>
-#include <QTextCursor>
 
 class RichTextBox;
 
@@ -35,6 +34,5 @@ private:
     RichTextBox &m_box;
     // Searches walk the lines in order; the last block read makes the next one O(1).
     mutable QTextBlock m_last;
-    QTextCursor m_batch;
     int m_batchDepth = 0;
 };

@@ -70,12 +70,19 @@ protected:
     }
     void TearDown() override { ProgramFolder::setRoot(QString()); }
 
+    // A key as the person presses it: once a closed window has handed the focus back.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        m_frame.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+        QTest::keyClick(m_box, key, modifiers);
+    }
     void select(qint64 start, qint64 length)
     {
         m_box->setSelStart(start);
         m_box->setSelLength(length);
     }
-    QStringList messages() const
+    QStringList messages()
     {
         QStringList texts;
         for (const auto &shown : m_fake.get().messages)
@@ -105,18 +112,18 @@ TEST_F(FindReplaceTest, SelectedWordCtrlFEnterThenF3)
         EXPECT_TRUE(child<QRadioButton>(w, "optDirection(1)")->isChecked());
         QTest::keyClick(child<QLineEdit>(w, "txtFind"), Qt::Key_Return);
     });
-    QTest::keyClick(m_box, Qt::Key_F, Qt::ControlModifier);
+    press(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(caption, QStringLiteral("Hledání..."));
     EXPECT_TRUE(findEnabled);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a found word closes the window";
     EXPECT_EQ(m_box->SelStart(), 5) << "a fresh search begins at the selection itself";
     EXPECT_EQ(m_box->SelLength(), 4);
 
-    QTest::keyClick(m_box, Qt::Key_F3);
+    press(Qt::Key_F3);
     EXPECT_EQ(m_box->SelStart(), 15);
     EXPECT_EQ(m_box->SelText(), QStringLiteral("beta"));
 
-    QTest::keyClick(m_box, Qt::Key_F3);
+    press(Qt::Key_F3);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Nelze dále najít \"beta\"")});
     EXPECT_EQ(m_box->SelStart(), 15) << "no wrapping: the selection stays";
     EXPECT_EQ(m_box->SelLength(), 4);
@@ -134,7 +141,7 @@ TEST_F(FindReplaceTest, F3WithNothingSearchedOpensTheWindowWithItsButtonOff)
         EXPECT_TRUE(w->isVisible()) << "Enter on an empty field does nothing";
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    QTest::keyClick(m_box, Qt::Key_F3);
+    press(Qt::Key_F3);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(m_box->Text(), QStringLiteral("abc"));
@@ -147,9 +154,9 @@ TEST_F(FindReplaceTest, SelectionOverLinesFindsAcrossLines)
     onModal([](QWidget *w) {
         QTest::keyClick(child<QLineEdit>(w, "txtFind"), Qt::Key_Return);
     });
-    QTest::keyClick(m_box, Qt::Key_F, Qt::ControlModifier);
+    press(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(m_box->SelStart(), 0);
-    QTest::keyClick(m_box, Qt::Key_F3);
+    press(Qt::Key_F3);
     EXPECT_EQ(m_box->SelStart(), 9);
     EXPECT_EQ(m_box->SelText(), QStringLiteral("a\r\nb"));
 }
@@ -172,17 +179,17 @@ TEST_F(FindReplaceTest, CtrlHReplaceAllThenCtrlZTakesBackOneReplacement)
         EXPECT_TRUE(w->isVisible()) << "the window stays open after replacing all";
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    QTest::keyClick(m_box, Qt::Key_H, Qt::ControlModifier);
+    press(Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(caption, QStringLiteral("Nahrazování..."));
     EXPECT_EQ(afterAll, QStringLiteral("bb x bb x bb"));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Nelze dále nahradit vše \"a\"")});
     EXPECT_TRUE(m_doc->isModified());
     EXPECT_EQ(searchState().ReplaceWith, QStringLiteral("bb"));
 
-    QTest::keyClick(m_box, Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(m_box->Text(), QStringLiteral("bb x bb x a")) << "one undo takes back one replacement";
-    QTest::keyClick(m_box, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(m_box, Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(m_box->Text(), QStringLiteral("a x a x a"));
 }
 
@@ -194,14 +201,14 @@ TEST_F(FindReplaceTest, ReplaceButtonOnlyFindsAndF8Replaces)
         child<QLineEdit>(w, "txtReply")->setText(QStringLiteral("pes"));
         QTest::mouseClick(child<QPushButton>(w, "cbReplace"), Qt::LeftButton);
     });
-    QTest::keyClick(m_box, Qt::Key_H, Qt::ControlModifier);
+    press(Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(m_box->Text(), QStringLiteral("Kůň a KŮŇ")) << "Nahradit only selects";
     EXPECT_EQ(m_box->SelText(), QStringLiteral("Kůň"));
 
-    QTest::keyClick(m_box, Qt::Key_F8);
+    press(Qt::Key_F8);
     EXPECT_EQ(m_box->Text(), QStringLiteral("pes a KŮŇ"));
     EXPECT_EQ(m_box->SelText(), QStringLiteral("KŮŇ")) << "the next one is selected";
-    QTest::keyClick(m_box, Qt::Key_F8);
+    press(Qt::Key_F8);
     EXPECT_EQ(m_box->Text(), QStringLiteral("pes a pes"));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Nelze dále nahrazovat \"kůň\"")});
 }
