@@ -1,6 +1,6 @@
 // Replace all and HTML compression through the real document window, each next to a bare
 // Qt editor doing the same work in the same run. Prints times and ratios; run by hand
-// (offscreen): bench_find [replace] [compress]
+// (offscreen): bench_find [replace] [compress] [large]
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "editor/compressioncommands.h"
@@ -22,7 +22,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -186,19 +188,24 @@ int main(int argc, char **argv)
 
     if (wanted("compress")) {
         const QString small = htmlText(10000, word);
-        QElapsedTimer t;
-        t.start();
-        const QString smallOut = HtmlCompression::compress(small);
-        const double smallMs = msSince(t);
-        t.start();
-        const QString out = HtmlCompression::compress(text);
-        const double ours = msSince(t);
-        t.start();
-        const QString chained = qtReplaceChain(text);
-        const double theirs = msSince(t);
-        t.start();
-        const QString back = HtmlCompression::decompress(out);
-        const double decompressMs = msSince(t);
+        // The least of three runs: the machine is shared, and the first run pays for fresh pages.
+        const auto best = [](const std::function<void()> &work) {
+            double least = 1e300;
+            for (int i = 0; i < 3; ++i) {
+                QElapsedTimer t;
+                t.start();
+                work();
+                least = std::min(least, msSince(t));
+            }
+            return least;
+        };
+        QString out;
+        QString chained;
+        QString back;
+        const double smallMs = best([&] { out = HtmlCompression::compress(small); });
+        const double ours = best([&] { out = HtmlCompression::compress(text); });
+        const double theirs = best([&] { chained = qtReplaceChain(text); });
+        const double decompressMs = best([&] { back = HtmlCompression::decompress(out); });
         std::printf("compress 1 MB:                  %8.1f ms\n", smallMs);
         std::printf("compress 10 MB:                 %8.1f ms   bare QString::replace chain      %8.1f ms   ratio %.2f (same result: %s)\n",
                     ours, theirs, ours / theirs, out == chained ? "yes" : "NO");
@@ -207,12 +214,59 @@ int main(int argc, char **argv)
 
         const double open = openInProgram(frame, path);
         frmDoc *doc = frame.ActiveForm();
+        QElapsedTimer t;
         t.start();
         CompressionCommands::CompressHtml(*doc->rtbText());
         QApplication::processEvents();
         const double command = msSince(t);
-        std::printf("\"HTML komprese\" on 10 MB:       %8.0f ms   open in the program              %8.0f ms   ratio %.2f\n",
-                    command, open, command / open);
+        closeActive(frame);
+        // The compressed page is one 9 MB line: showing it is the editor widget's own cost.
+        QPlainTextEdit bare;
+        bare.setLineWrapMode(QPlainTextEdit::NoWrap);
+        bare.show();
+        t.start();
+        bare.setPlainText(out);
+        QApplication::processEvents();
+        const double bareShow = msSince(t);
+        std::printf("\"HTML komprese\" on 10 MB:       %8.0f ms   bare QPlainTextEdit showing the result %6.0f ms   ratio %.2f   (open in the program %.0f ms)\n",
+                    command, bareShow, command / bareShow, open);
+    }
+
+    // A 50 MB document: every search is one step the window waits for.
+    if (wanted("large")) {
+        const QString big = htmlText(500000, word) + QStringLiteral("konec");
+        const QString bigPath = folder.filePath(QStringLiteral("big50.htm"));
+        writeFile(bigPath, big);
+        const double open = openInProgram(frame, bigPath);
+        RichTextBox *box = frame.ActiveForm()->rtbText();
+        SearchState &state = searchState();
+        state.FindDirection = 1;
+        state.FindRestart = true;
+        QElapsedTimer t;
+        state.FindString = QStringLiteral("nikde");
+        t.start();
+        SearchCommands::FindText(*box);
+        const double missing = msSince(t);
+        state.FindString = QStringLiteral("konec");
+        state.FindRestart = true;
+        t.start();
+        SearchCommands::FindText(*box);
+        const double last = msSince(t);
+        const bool found = box->SelText() == state.FindString;
+        state.FindString = QStringLiteral("\r\nkonec");
+        state.FindRestart = true;
+        box->setSelStart(0);
+        t.start();
+        SearchCommands::FindText(*box);
+        const double acrossLines = msSince(t);
+        state.FindDirection = 0;
+        state.FindString = QStringLiteral("nikde");
+        t.start();
+        SearchCommands::FindText(*box);
+        const double backward = msSince(t);
+        std::printf("50 MB (%.0f ms to open): search finding nothing %.0f ms, finding the last word %.0f ms (%s), "
+                    "over a line break %.0f ms, backwards finding nothing %.0f ms\n",
+                    open, missing, last, found ? "found" : "NOT FOUND", acrossLines, backward);
         closeActive(frame);
     }
     Services::install(nullptr);

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -261,4 +262,49 @@ TEST_F(FindReplaceTest, CompressionRewritesTheTextAndOneUndoTakesItBack)
     EXPECT_EQ(m_box->Text(), QStringLiteral("<p> x; y</p>"));
     m_doc->Undo();
     EXPECT_EQ(m_box->Text(), page);
+}
+
+TEST_F(FindReplaceTest, ReplaceAllShowsTheBusyCursorAndWorksFromTheKeyboard)
+{
+    m_box->setText(QStringLiteral("ab ab"));
+    QList<Qt::CursorShape> shapes;
+    QObject::connect(m_box, &RichTextBox::Change, m_box, [&shapes] {
+        shapes << (QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
+    });
+    onModal([](QWidget *w) {
+        child<QLineEdit>(w, "txtFind")->setText(QStringLiteral("b"));
+        child<QLineEdit>(w, "txtReply")->setText(QStringLiteral("c"));
+        auto *all = child<QPushButton>(w, "cbReAll");
+        all->setFocus();
+        QTest::keyClick(all, Qt::Key_Space);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    press(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(m_box->Text(), QStringLiteral("ac ac"));
+    EXPECT_EQ(shapes, (QList<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FindReplaceTest, EscapeKeepsTheTextAndCaseForF3)
+{
+    m_box->setText(QStringLiteral("Abc abc"));
+    onModal([](QWidget *w) {
+        child<QLineEdit>(w, "txtFind")->setText(QStringLiteral("abc"));
+        child<QCheckBox>(w, "chbCase")->click();
+        child<QRadioButton>(w, "optDirection(1)")->click();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(searchState().FindString, QStringLiteral("abc"));
+    EXPECT_EQ(searchState().FindMatchCase, 1);
+    press(Qt::Key_F3);
+    EXPECT_EQ(m_box->SelStart(), 4) << "with match case the first Abc is passed over";
+
+    bool ticked = false;
+    onModal([&](QWidget *w) {
+        ticked = child<QCheckBox>(w, "chbCase")->isChecked();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(ticked) << "the window opens with the remembered case box";
 }
