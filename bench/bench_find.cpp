@@ -4,7 +4,7 @@
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "editor/compressioncommands.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/htmlcompression.h"
 #include "editor/richtextbox.h"

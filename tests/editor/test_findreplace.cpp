@@ -1,6 +1,6 @@
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "editor/searchstate.h"
@@ -241,10 +241,10 @@ TEST_F(FindReplaceTest, DocumentStartAndEnd)
 {
     m_box->setText(QStringLiteral("ab\r\ncd"));
     select(1, 2);
-    m_doc->action(QStringLiteral("mSend"))->trigger();
+    m_frame.findChild<QAction *>(QStringLiteral("mSend"))->trigger();
     EXPECT_EQ(m_box->SelStart(), 6);
     EXPECT_EQ(m_box->SelLength(), 0);
-    m_doc->action(QStringLiteral("mSstart"))->trigger();
+    m_frame.findChild<QAction *>(QStringLiteral("mSstart"))->trigger();
     EXPECT_EQ(m_box->SelStart(), 0);
 }
 
@@ -253,10 +253,10 @@ TEST_F(FindReplaceTest, CompressionRewritesTheTextAndOneUndoTakesItBack)
     const QString page = QStringLiteral("<p>\r\n\tx;\r\n   y</p>");
     m_box->setText(page);
     m_doc->setModified(false);
-    m_doc->action(QStringLiteral("mDcompress"))->trigger();
+    m_frame.findChild<QAction *>(QStringLiteral("mDcompress"))->trigger();
     EXPECT_EQ(m_box->Text(), QStringLiteral("<p> x; y</p>"));
     EXPECT_TRUE(m_doc->isModified());
-    m_doc->action(QStringLiteral("mDdecompress"))->trigger();
+    m_frame.findChild<QAction *>(QStringLiteral("mDdecompress"))->trigger();
     EXPECT_EQ(m_box->Text(), QStringLiteral("<p>\r\n x;\r\ny</p>\r\n"));
     m_doc->Undo();
     EXPECT_EQ(m_box->Text(), QStringLiteral("<p> x; y</p>"));
