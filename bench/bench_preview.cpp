@@ -12,6 +12,7 @@
 #include "print/frmprintview.h"
 #include "print/printsettings.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
