@@ -7,6 +7,7 @@
 #include "app/programfolder.h"
 #include "app/settingskeys.h"
 #include "app/webaddress.h"
+#include "editor/documentpreview.h"
 #include "editor/documenttexts.h"
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
@@ -375,6 +376,8 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
             m_mdi->setActiveSubWindow(sub);
         return m_files->SaveDocument();
     });
+
+    new DocumentPreview(*this, doc);
 
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
     sub->setAttribute(Qt::WA_DeleteOnClose);

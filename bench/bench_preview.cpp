@@ -3,7 +3,7 @@
 //   bench_preview windows | webpage | printview
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/documentpreview.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
@@ -107,9 +107,7 @@ int windows()
         return std::pair<double, double>(median(times), added);
     };
     const auto doc = measure("document window (frmDoc)", [&] {
-        frmDoc *d = frame.files().NewDocument();
-        if (!d->findChild<DocumentPreview *>())
-            new DocumentPreview(d);
+        frame.files().NewDocument();
     });
     const auto bare = measure("bare window, no web view", [&] { bareDocumentWindow(frame.mdiArea(), false); });
     std::printf("ratio document / bare: time %.2f, memory %.2f (goal: at most 2; 20 windows under 100 MB)\n",
@@ -167,9 +165,7 @@ int webpage()
     if (!frame.files().openPath(path))
         return 1;
     frmDoc *doc = frame.ActiveForm();
-    auto *preview = doc->findChild<DocumentPreview *>();
-    if (!preview)
-        preview = new DocumentPreview(doc);
+    DocumentPreview *preview = DocumentPreview::of(doc);
     QElapsedTimer t;
     t.start();
     preview->View();

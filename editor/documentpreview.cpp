@@ -1,10 +1,11 @@
 #include "editor/documentpreview.h"
 
+#include "app/commandregistry.h"
+#include "app/documentfiles.h"
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "app/statuspanels.h"
 #include "editor/documentfile.h"
-#include "editor/documentfiles.h"
 #include "editor/documenttexts.h"
 #include "editor/frmdoc.h"
 #include "editor/mailtolink.h"
@@ -14,6 +15,8 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSaveFile>
 #include <QStyle>
 #include <QToolBar>
@@ -27,19 +30,19 @@ struct DocButton
 {
     const char *key;
     const char *tooltip;
-    const char *menuItem;
+    const char *command;
     QStyle::StandardPixmap icon;
     bool checkable;
 };
 
 const DocButton kButtons[] = {
-    {"edit", "Úprava dokumentu", "mDedit", QStyle::SP_FileDialogDetailedView, true},
-    {"view", "Náhled jako HTML", "mDpreview", QStyle::SP_FileDialogContentsView, true},
-    {"back", "Zpět", "mDback", QStyle::SP_ArrowBack, false},
-    {"refresh", "Obnovit", "mDrefresh", QStyle::SP_BrowserReload, false},
-    {"browser", "Webový prohlížeč", "mDbrowser", QStyle::SP_DriveNetIcon, false},
-    {"half", "Polovina okna", "mDhalf", QStyle::SP_TitleBarNormalButton, true},
-    {"full", "Celé okno", "mDfull", QStyle::SP_TitleBarMaxButton, true},
+    {"edit", "Úprava dokumentu", "edit", QStyle::SP_FileDialogDetailedView, true},
+    {"view", "Náhled jako HTML", "preview", QStyle::SP_FileDialogContentsView, true},
+    {"back", "Zpět", "back", QStyle::SP_ArrowBack, false},
+    {"refresh", "Obnovit", "refresh", QStyle::SP_BrowserReload, false},
+    {"browser", "Webový prohlížeč", "browser", QStyle::SP_DriveNetIcon, false},
+    {"half", "Polovina okna", "half", QStyle::SP_TitleBarNormalButton, true},
+    {"full", "Celé okno", "full", QStyle::SP_TitleBarMaxButton, true},
 };
 
 const frmMDI::Bar kFrameBars[] = {frmMDI::Bar::Main, frmMDI::Bar::Html, frmMDI::Bar::Attribute,
@@ -47,7 +50,8 @@ const frmMDI::Bar kFrameBars[] = {frmMDI::Bar::Main, frmMDI::Bar::Html, frmMDI::
 
 } // namespace
 
-DocumentPreview::DocumentPreview(frmDoc *doc) : QObject(doc), m_doc(doc)
+DocumentPreview::DocumentPreview(frmMDI &frame, frmDoc *doc)
+    : QObject(doc), m_frame(frame), m_doc(doc)
 {
     setObjectName(QStringLiteral("DocumentPreview"));
     m_tbDoc = doc->findChild<QToolBar *>(QStringLiteral("tbDoc"));
@@ -59,28 +63,54 @@ DocumentPreview::DocumentPreview(frmDoc *doc) : QObject(doc), m_doc(doc)
             a->setData(QLatin1String(row.key));
             a->setToolTip(QString::fromUtf8(row.tooltip));
             a->setCheckable(row.checkable);
-            const QString item = QLatin1String(row.menuItem);
-            // Each button runs the menu command of its row.
-            connect(a, &QAction::triggered, this, [this, a, item] {
+            const QString command = QLatin1String(row.command);
+            // Each button runs the menu command of its row, on this window.
+            connect(a, &QAction::triggered, this, [this, a, command] {
                 if (a->isCheckable())
                     a->setChecked(!a->isChecked()); // the command sets the pressed state
-                if (QAction *menu = m_doc->action(item); menu && menu->isEnabled())
-                    menu->trigger();
+                if (auto *sub = qobject_cast<QMdiSubWindow *>(m_doc->parentWidget()))
+                    m_frame.mdiArea()->setActiveSubWindow(sub);
+                if (isActive())
+                    m_frame.commands().run(command);
             });
         }
     }
-    for (const char *name : {"mDhalf", "mDfull"}) {
-        if (QAction *a = doc->action(QLatin1String(name))) {
-            a->setCheckable(true);
-            a->setChecked(false);
-        }
-    }
+    connect(m_frame.mdiArea(), &QMdiArea::subWindowActivated, this, [this] {
+        if (isActive())
+            onActivated();
+    });
     // A new window starts in edit mode.
     TbDocPress();
     if (QAction *edit = button(QStringLiteral("edit")))
         edit->setChecked(true);
     if (!QFile::exists(startPagePath()))
         WebNew(startPagePath());
+    if (isActive())
+        onActivated();
+}
+
+DocumentPreview *DocumentPreview::of(const frmDoc *doc)
+{
+    return doc ? doc->findChild<DocumentPreview *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool DocumentPreview::showsPage(const frmDoc *doc)
+{
+    const DocumentPreview *preview = of(doc);
+    return preview && preview->m_browsing;
+}
+
+bool DocumentPreview::isActive() const
+{
+    return m_frame.ActiveForm() == m_doc;
+}
+
+void DocumentPreview::onActivated()
+{
+    // The menu items are shared by every window: they show this window's switches.
+    m_frame.commands().setChecked(QStringLiteral("half"), m_half);
+    m_frame.commands().setChecked(QStringLiteral("full"), m_full);
+    m_frame.commands().refresh(m_doc);
 }
 
 QAction *DocumentPreview::button(const QString &key) const
@@ -118,20 +148,19 @@ void DocumentPreview::TbDocPress()
 
 void DocumentPreview::setBackRefreshEnabled(bool enabled)
 {
+    m_browsing = enabled;
     for (const char *key : {"back", "refresh"}) {
         if (QAction *a = button(QLatin1String(key)))
             a->setEnabled(enabled);
     }
-    for (const char *name : {"mDback", "mDrefresh"}) {
-        if (QAction *a = m_doc->action(QLatin1String(name)))
-            a->setEnabled(enabled);
-    }
+    if (isActive())
+        m_frame.commands().refresh(m_doc);
 }
 
-void DocumentPreview::setMenuChecked(const char *name, bool checked)
+void DocumentPreview::setMenuChecked(const char *id, bool checked)
 {
-    if (QAction *a = m_doc->action(QLatin1String(name)))
-        a->setChecked(checked);
+    if (isActive())
+        m_frame.commands().setChecked(QLatin1String(id), checked);
 }
 
 QWebEngineView *DocumentPreview::ensureWeb()
@@ -160,7 +189,7 @@ QString DocumentPreview::previewFile()
         const WriteResult written = writeDocumentFile(tempPagePath(), m_doc->rtbText()->Text(), utf8);
         return written.ok ? tempPagePath() : QString();
     }
-    m_doc->frame()->files().SaveDocument();
+    m_frame.files().SaveDocument();
     return m_doc->caption();
 }
 
@@ -174,7 +203,7 @@ void DocumentPreview::showPreview()
 void DocumentPreview::Edit()
 {
     m_half = false;
-    setMenuChecked("mDhalf", false);
+    setMenuChecked("half", false);
     if (QAction *half = button(QStringLiteral("half")))
         half->setChecked(false);
     if (m_wbWeb)
@@ -190,7 +219,7 @@ void DocumentPreview::Edit()
 void DocumentPreview::View()
 {
     m_half = false;
-    setMenuChecked("mDhalf", false);
+    setMenuChecked("half", false);
     if (QAction *half = button(QStringLiteral("half")))
         half->setChecked(false);
     ensureWeb()->show();
@@ -206,7 +235,7 @@ void DocumentPreview::View()
 void DocumentPreview::Half()
 {
     m_half = !m_half;
-    setMenuChecked("mDhalf", m_half);
+    setMenuChecked("half", m_half);
     if (!m_half) {
         if (QAction *half = button(QStringLiteral("half")))
             half->setChecked(false);
@@ -228,20 +257,19 @@ void DocumentPreview::Half()
 void DocumentPreview::Full()
 {
     m_full = !m_full;
-    setMenuChecked("mDfull", m_full);
+    setMenuChecked("full", m_full);
     if (QAction *full = button(QStringLiteral("full")))
         full->setChecked(m_full);
-    frmMDI *frame = m_doc->frame();
     for (int i = 0; i < 5; ++i) {
         if (m_full) {
             // Only the bars showing now come back when the switch goes off again.
-            m_barsBeforeFull[i] = frame->isBarVisible(kFrameBars[i]);
-            frame->setBarVisible(kFrameBars[i], false);
+            m_barsBeforeFull[i] = m_frame.isBarVisible(kFrameBars[i]);
+            m_frame.setBarVisible(kFrameBars[i], false);
         } else if (m_barsBeforeFull[i]) {
-            frame->setBarVisible(kFrameBars[i], true);
+            m_frame.setBarVisible(kFrameBars[i], true);
         }
     }
-    frame->ResizeMDI();
+    m_frame.ResizeMDI();
 }
 
 void DocumentPreview::Back()
@@ -269,7 +297,7 @@ void DocumentPreview::SendMail()
     const MailtoLink link = MailtoLink::forBody(text);
     services().openExternal(link.address);
     if (link.shortened) {
-        m_doc->frame()->statusPanels()->showMessage(
+        m_frame.statusPanels()->showMessage(
             QStringLiteral("Text je pro e-mail příliš dlouhý: do zprávy šlo prvních %1 z %2 znaků.")
                 .arg(link.charactersUsed)
                 .arg(text.size()),

@@ -7,6 +7,7 @@ class QAction;
 class QToolBar;
 class QWebEngineView;
 class frmDoc;
+class frmMDI;
 
 // A document window's preview: edit, view and half-window modes with the embedded browser
 // wbWeb, the full-window switch, the system browser and sending the text as e-mail.
@@ -17,7 +18,11 @@ class DocumentPreview : public QObject
 
 public:
     // Fills the window's toolbar tbDoc; the window keeps ownership of everything.
-    explicit DocumentPreview(frmDoc *doc);
+    DocumentPreview(frmMDI &frame, frmDoc *doc);
+    // The preview of a document window that the frame has taken in.
+    static DocumentPreview *of(const frmDoc *doc);
+    // Back and refresh are offered while the window shows a page.
+    static bool showsPage(const frmDoc *doc);
 
     // The menu commands of the "&Dokument" menu, and "Poslat jako E-mail...".
     void Edit();
@@ -49,13 +54,17 @@ private:
     QWebEngineView *ensureWeb();
     void showPreview();
     void setBackRefreshEnabled(bool enabled);
-    void setMenuChecked(const char *name, bool checked);
+    void setMenuChecked(const char *id, bool checked);
+    void onActivated();
+    bool isActive() const;
     void layOut();
 
+    frmMDI &m_frame;
     frmDoc *m_doc = nullptr;
     QToolBar *m_tbDoc = nullptr;
     QWebEngineView *m_wbWeb = nullptr;
     bool m_half = false;
+    bool m_browsing = false;
     bool m_full = false;
     bool m_barsBeforeFull[5] = {true, true, true, true, true};
 };

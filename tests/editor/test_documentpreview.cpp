@@ -1,7 +1,8 @@
+#include "app/commandregistry.h"
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "app/statuspanels.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/documentpreview.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,12 +34,8 @@ protected:
     }
     void TearDown() override { ProgramFolder::setRoot(QString()); }
 
-    static DocumentPreview *preview(frmDoc *doc)
-    {
-        if (auto *p = doc->findChild<DocumentPreview *>())
-            return p;
-        return new DocumentPreview(doc);
-    }
+    static DocumentPreview *preview(frmDoc *doc) { return DocumentPreview::of(doc); }
+    QAction *menu(const char *name) { return m_frame.commands().menuAction(QLatin1String(name)); }
     static void run(frmDoc *doc, const char *command)
     {
         DocumentPreview *p = preview(doc);
@@ -75,8 +74,8 @@ TEST_F(DocumentPreviewTest, NewWindowIsInEditModeWithoutBrowser)
     EXPECT_FALSE(pressed(doc, "view"));
     EXPECT_FALSE(enabled(doc, "back"));
     EXPECT_FALSE(enabled(doc, "refresh"));
-    EXPECT_FALSE(doc->action(QStringLiteral("mDback"))->isEnabled());
-    EXPECT_FALSE(doc->action(QStringLiteral("mDhalf"))->isChecked());
+    EXPECT_FALSE(menu("mDback")->isEnabled());
+    EXPECT_FALSE(menu("mDhalf")->isChecked());
     // The start page is written once, when missing.
     QFile start(DocumentPreview::startPagePath());
     ASSERT_TRUE(start.open(QIODevice::ReadOnly));
@@ -117,7 +116,7 @@ TEST_F(DocumentPreviewTest, ViewShowsTheSavedPageWithItsPicture)
     EXPECT_TRUE(pressed(doc, "view"));
     EXPECT_FALSE(pressed(doc, "edit"));
     EXPECT_TRUE(enabled(doc, "back"));
-    EXPECT_TRUE(doc->action(QStringLiteral("mDrefresh"))->isEnabled());
+    EXPECT_TRUE(menu("mDrefresh")->isEnabled());
     QSignalSpy loaded(web, &QWebEngineView::loadFinished);
     ASSERT_TRUE(loaded.wait(20000));
     EXPECT_TRUE(loaded.first().first().toBool());
@@ -133,7 +132,7 @@ TEST_F(DocumentPreviewTest, ViewShowsTheSavedPageWithItsPicture)
     EXPECT_TRUE(doc->rtbText()->isVisible());
     EXPECT_TRUE(pressed(doc, "edit"));
     EXPECT_FALSE(enabled(doc, "back"));
-    EXPECT_FALSE(doc->action(QStringLiteral("mDback"))->isEnabled());
+    EXPECT_FALSE(menu("mDback")->isEnabled());
 }
 
 TEST_F(DocumentPreviewTest, NeverSavedDocumentPreviewsTempPageAndStaysUnsaved)
@@ -158,10 +157,10 @@ TEST_F(DocumentPreviewTest, NeverSavedDocumentPreviewsTempPageAndStaysUnsaved)
     EXPECT_LT(doc->rtbText()->geometry().bottom(), web->geometry().top());
     for (const char *key : {"half", "edit", "view"})
         EXPECT_TRUE(pressed(doc, key)) << key;
-    EXPECT_TRUE(doc->action(QStringLiteral("mDhalf"))->isChecked());
+    EXPECT_TRUE(menu("mDhalf")->isChecked());
     // Switching it off returns to edit mode, not view.
     run(doc, "half");
-    EXPECT_FALSE(doc->action(QStringLiteral("mDhalf"))->isChecked());
+    EXPECT_FALSE(menu("mDhalf")->isChecked());
     EXPECT_FALSE(web->isVisible());
     EXPECT_TRUE(pressed(doc, "edit"));
     EXPECT_FALSE(pressed(doc, "view"));
@@ -174,7 +173,7 @@ TEST_F(DocumentPreviewTest, FullWindowRestoresExactlyTheBarsThatWereShowing)
     m_frame.setBarVisible(frmMDI::Bar::Attribute, false);
     run(doc, "full");
     EXPECT_TRUE(pressed(doc, "full"));
-    EXPECT_TRUE(doc->action(QStringLiteral("mDfull"))->isChecked());
+    EXPECT_TRUE(menu("mDfull")->isChecked());
     for (auto bar : {frmMDI::Bar::Main, frmMDI::Bar::Html, frmMDI::Bar::Attribute, frmMDI::Bar::Web,
                      frmMDI::Bar::Status})
         EXPECT_FALSE(m_frame.isBarVisible(bar));
@@ -206,4 +205,36 @@ TEST_F(DocumentPreviewTest, BrowserAndMailGoThroughTheDesktop)
     ASSERT_EQ(m_fake->opened.size(), 3);
     EXPECT_LE(m_fake->opened.at(2).size(), 2000);
     EXPECT_TRUE(m_frame.statusPanels()->currentMessage().contains(QStringLiteral("příliš dlouhý")));
+}
+
+TEST_F(DocumentPreviewTest, MenuCommandsAndButtonsDriveTheActiveWindow)
+{
+    frmDoc *first = m_frame.files().NewDocument();
+    first->rtbText()->setText(QStringLiteral("<title>První</title>"));
+    EXPECT_FALSE(menu("mDback")->isEnabled());
+    EXPECT_EQ(menu("mDpreview")->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_EQ(menu("mDedit")->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(menu("mDbrowser")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    // F12 from the keyboard.
+    m_frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+    QTest::keyClick(first->rtbText(), Qt::Key_F12);
+    ASSERT_NE(preview(first)->wbWeb(), nullptr);
+    EXPECT_TRUE(preview(first)->wbWeb()->isVisible());
+    EXPECT_TRUE(menu("mDback")->isEnabled());
+    EXPECT_TRUE(menu("mDrefresh")->isEnabled());
+
+    // A second window has its own mode and switches; the shared menu shows the active one's.
+    frmDoc *second = m_frame.files().NewDocument();
+    EXPECT_EQ(preview(second)->wbWeb(), nullptr);
+    preview(second)->button(QStringLiteral("half"))->trigger();
+    EXPECT_TRUE(preview(second)->isHalf());
+    EXPECT_TRUE(menu("mDhalf")->isChecked());
+    m_frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(first->parentWidget()));
+    EXPECT_FALSE(menu("mDhalf")->isChecked());
+    EXPECT_TRUE(menu("mDback")->isEnabled());
+    m_frame.commands().run(QStringLiteral("edit"));
+    EXPECT_FALSE(preview(first)->wbWeb()->isVisible());
+    EXPECT_FALSE(menu("mDback")->isEnabled());
+    EXPECT_TRUE(preview(second)->isHalf());
 }

@@ -1,6 +1,7 @@
+#include "app/commandregistry.h"
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "print/documentprinter.h"
@@ -11,6 +12,8 @@
 #include "printtestsupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QPageLayout>
@@ -357,4 +360,41 @@ TEST_F(PrintingTest, PreviewPrintButtonAsksForPrintingAfterwards)
     EXPECT_FALSE(printSettings().PrintRequested);
     view.findChild<QAction *>(QStringLiteral("tbarPrint_print"))->trigger();
     EXPECT_TRUE(printSettings().PrintRequested);
+}
+
+TEST_F(PrintingTest, CommandsReachPrintingAndThePreview)
+{
+    m_doc->rtbText()->setText(numberedLines(80));
+    CommandRegistry &commands = m_frame.commands();
+    EXPECT_EQ(commands.menuAction(QStringLiteral("mFprint"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    Services::PrintChoice choice;
+    choice.outputFile = m_folder.filePath(QStringLiteral("command.pdf"));
+    m_fake->printAnswers.enqueue(choice);
+    ASSERT_TRUE(commands.run(QStringLiteral("print")));
+    EXPECT_EQ(PdfCheck::pageCount(choice.outputFile), 2);
+
+    // The preview's print button closes it and prints after it.
+    choice.outputFile = m_folder.filePath(QStringLiteral("fromview.pdf"));
+    m_fake->printAnswers.enqueue(choice);
+    int pagesShown = 0;
+    QTimer::singleShot(0, [&] {
+        auto *view = qobject_cast<frmPrintView *>(QApplication::activeModalWidget());
+        ASSERT_NE(view, nullptr);
+        pagesShown = view->TotalPages();
+        view->findChild<QAction *>(QStringLiteral("tbarPrint_print"))->trigger();
+    });
+    ASSERT_TRUE(commands.run(QStringLiteral("printview")));
+    EXPECT_EQ(pagesShown, 2);
+    EXPECT_EQ(PdfCheck::pageCount(choice.outputFile), 2);
+
+    // Page setup: apply half-inch margins, then nothing printed.
+    QTimer::singleShot(0, [&] {
+        auto *setup = qobject_cast<frmPageSetup *>(QApplication::activeModalWidget());
+        ASSERT_NE(setup, nullptr);
+        setup->findChild<QComboBox *>(QStringLiteral("cboLeft"))->setCurrentIndex(10);
+        QTest::mouseClick(setup->findChild<QPushButton *>(QStringLiteral("cbUsing")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(commands.run(QStringLiteral("printSetup")));
+    EXPECT_DOUBLE_EQ(printSettings().LeftMargin, 0.5);
+    EXPECT_EQ(m_fake->printRequests.size(), 2);
 }
