@@ -9,6 +9,7 @@
 #include "app/settingskeys.h"
 #include "app/webaddress.h"
 #include "app/windowarrangement.h"
+#include "editor/documentpreview.h"
 #include "editor/documenttexts.h"
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
@@ -365,6 +366,8 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
             m_mdi->setActiveSubWindow(sub);
         return m_files->SaveDocument();
     });
+
+    new DocumentPreview(*this, doc);
 
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
     sub->setAttribute(Qt::WA_DeleteOnClose);
