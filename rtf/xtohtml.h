@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -39,6 +40,8 @@ private:
     void AddFontEntry();
     void AddColorEntry();
     void appendDecoded(char32_t ch);
+    void appendDecoded(const QString &decoded);
+    void followScope(const QString &strToken, qint32 lngToken);
     bool handleUnicodeWord(const QString &word);
     void skipFallback(QString *text);
 
@@ -68,8 +71,9 @@ private:
     QHash<QString, QString> m_fontTable;
     QHash<QString, QString> m_colorTable;
 
-    // Unicode escapes: characters of the "\ucN" fallback still to be skipped.
+    // Hex escapes in the document's code page; unicode escapes skip the "\ucN"
+    // fallback characters, a count that each group keeps for itself.
     RtfCodePage m_codePage;
-    int m_unicodeSkip = 1;
+    QVector<qint32> m_unicodeSkip;
     qint64 m_pendingSkip = 0;
 };
