@@ -6,6 +6,7 @@
 #include "ftp/ftplogic.h"
 #include "ftp/ftptree.h"
 #include "platform/services.h"
+#include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -73,7 +74,7 @@ frmFTP::~frmFTP()
 
 int frmFTP::tw(int twips) const
 {
-    return qRound(twips * logicalDpiX() / 1440.0);
+    return Twips::toPixels(twips, logicalDpiX());
 }
 
 void frmFTP::buildUi()

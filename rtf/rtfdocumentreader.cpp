@@ -1,5 +1,6 @@
 #include "rtf/rtfdocumentreader.h"
 
+#include "platform/twips.h"
 #include "rtf/rtfcodepage.h"
 #include "rtf/rtfnumber.h"
 #include "rtf/rtfpicture.h"
@@ -105,7 +106,7 @@ class Parser
 public:
     Parser(QTextCursor &cursor, double twipsPerPixel)
         : m_cursor(cursor)
-        , m_twipsPerPixel(twipsPerPixel > 0 ? twipsPerPixel : 15.0)
+        , m_twipsPerPixel(Twips::perPixelOrDefault(twipsPerPixel))
     {
     }
 

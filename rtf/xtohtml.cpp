@@ -3,6 +3,8 @@
 #include "rtf/rtfnumber.h"
 #include "rtf/xsartf.h"
 
+#include "platform/twips.h"
+
 #include <cmath>
 
 namespace {
@@ -60,8 +62,8 @@ bool isLineBreak(QChar c)
 } // namespace
 
 XToHtml::XToHtml(double twipsPerPixelX, double twipsPerPixelY)
-    : m_twipsPerPixelX(twipsPerPixelX > 0 ? twipsPerPixelX : 15.0)
-    , m_twipsPerPixelY(twipsPerPixelY > 0 ? twipsPerPixelY : 15.0)
+    : m_twipsPerPixelX(Twips::perPixelOrDefault(twipsPerPixelX))
+    , m_twipsPerPixelY(Twips::perPixelOrDefault(twipsPerPixelY))
 {
 }
 
@@ -120,7 +122,7 @@ QString XToHtml::EscapeText(const QString &text)
 
 // One pass gives what the replacements in turn would: none of them makes a character
 // that a later one replaces.
-void XToHtml::appendEscaped(QString *out, QStringView text)
+void XToHtml::appendEscaped(QString *out, QStringView text, SpaceRule leadingSpace)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -129,7 +131,7 @@ void XToHtml::appendEscaped(QString *out, QStringView text)
             *out += QLatin1String("&amp;");
             break;
         case u' ':
-            if (i == 0)
+            if (i == 0 && leadingSpace == SpaceRule::LeadingNbsp)
                 *out += QLatin1String("&nbsp;");
             else
                 *out += c;
@@ -158,24 +160,8 @@ void XToHtml::appendEscaped(QString *out, QStringView text)
 void XToHtml::appendDecoded(char32_t ch)
 {
     // A NUL would corrupt the document text; HTML specials keep the markup intact.
-    switch (ch) {
-    case 0:
+    if (ch == 0)
         return;
-    case U'&':
-        m_paragraphText += QLatin1String("&amp;");
-        return;
-    case U'<':
-        m_paragraphText += QLatin1String("&lt;");
-        return;
-    case U'>':
-        m_paragraphText += QLatin1String("&gt;");
-        return;
-    case U'"':
-        m_paragraphText += QLatin1String("&quot;");
-        return;
-    default:
-        break;
-    }
     // Surrogate halves pass: two "\u" words in a row spell one character.
     if (ch > 0x10FFFF)
         ch = 0xFFFD;
@@ -183,7 +169,8 @@ void XToHtml::appendDecoded(char32_t ch)
         const char32_t one[1] = {ch};
         m_paragraphText += QString::fromUcs4(one, 1);
     } else {
-        m_paragraphText += QChar(char16_t(ch));
+        const QChar c(static_cast<char16_t>(ch));
+        appendEscaped(&m_paragraphText, QStringView(&c, 1), SpaceRule::AsIs);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/twips.h"
 #include "rtf/rtfcodepage.h"
 
 #include <QHash>
@@ -15,16 +16,20 @@ class XSARTF;
 class XToHtml
 {
 public:
-    // Screen twips per pixel: 1440 / logical DPI.
-    explicit XToHtml(double twipsPerPixelX = 15.0, double twipsPerPixelY = 15.0);
+    // Screen twips per pixel: Twips::perPixel(logical DPI).
+    explicit XToHtml(double twipsPerPixelX = Twips::PerPixelAt96Dpi,
+                     double twipsPerPixelY = Twips::PerPixelAt96Dpi);
     ~XToHtml();
 
     bool ConvertRTF(const QString &varRTF);
     // Closes what is still open; reading it again adds nothing more.
     QString HTML();
 
+    // A text token's first space is "&nbsp;"; a decoded character is never a token's start.
+    enum class SpaceRule { LeadingNbsp, AsIs };
     static QString EscapeText(const QString &text);
-    static void appendEscaped(QString *out, QStringView text);
+    // The converter's one HTML escaping.
+    static void appendEscaped(QString *out, QStringView text, SpaceRule leadingSpace = SpaceRule::LeadingNbsp);
 
 private:
     void onDocumentToken(const QString &strToken, qint32 lngToken);
