@@ -1,6 +1,7 @@
 #include "app/documentfiles.h"
 
 #include "app/frmmdi.h"
+#include "colour/sourcecolouring.h"
 #include "app/statuspanels.h"
 #include "editor/documenttexts.h"
 #include "editor/frmdoc.h"
@@ -50,6 +51,7 @@ frmDoc *DocumentFiles::NewDocument()
 frmDoc *DocumentFiles::NewHtml(bool fromFrameMenu)
 {
     frmDoc *doc = NewDocument();
+    m_frame.colouring().setNewDocumentKind(doc, SourceKind::Html);
     doc->rtbText()->setText(DocumentTexts::newHtml(!fromFrameMenu));
     return doc;
 }
@@ -57,6 +59,7 @@ frmDoc *DocumentFiles::NewHtml(bool fromFrameMenu)
 frmDoc *DocumentFiles::NewXml()
 {
     frmDoc *doc = NewDocument();
+    m_frame.colouring().setNewDocumentKind(doc, SourceKind::Xml);
     doc->rtbText()->setText(DocumentTexts::newXml());
     return doc;
 }

@@ -14,6 +14,7 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class DocumentFiles;
+class SourceColouring;
 
 // The main frame: assembles the bars, the side panel, the document area and the menus, and
 // ties each document window's signals to them.
@@ -40,6 +41,7 @@ public:
     QMdiArea *mdiArea() const { return m_mdi; }
     QMdiSubWindow *addDocument(frmDoc *doc);
     DocumentFiles &files() { return *m_files; }
+    SourceColouring &colouring() { return *m_colouring; }
     StatusPanels *statusPanels() const { return m_status; }
     CommandRegistry &commands() const { return *m_commands; }
     // The look of a new document window, as the settings give it.
@@ -85,6 +87,7 @@ private:
 
     CommandRegistry *m_commands = nullptr;
     DocumentFiles *m_files = nullptr;
+    SourceColouring *m_colouring = nullptr;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_tbarMain = nullptr;
     QWidget *m_tbarHtml = nullptr;

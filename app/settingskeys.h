@@ -40,6 +40,7 @@ inline constexpr SettingKey FontName{"Editor", "FontName", "Arial"};
 inline constexpr SettingKey FontSize{"Editor", "FontSize", "10"};
 inline constexpr SettingKey FontColor{"Editor", "FontColor", "-2147483630"}; // system colour 0x80000012
 inline constexpr SettingKey BGcolor{"Editor", "BGcolor", "-2147483643"};     // system colour 0x80000005
+inline constexpr SettingKey SourceColouring{"Editor", "SourceColouring", "True"};
 
 inline constexpr SettingKey Name1{"User", "Name1", "no name"};
 inline constexpr SettingKey Name2{"User", "Name2", "no name"};

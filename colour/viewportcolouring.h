@@ -3,11 +3,18 @@
 #include <QObject>
 #include <QPointer>
 
-class LazyHighlighter;
-class QPlainTextEdit;
+#include <functional>
 
-// Colours what a plain-text view is about to paint: before each paint of its viewport the
-// highlighter is asked for the blocks inside the painted rectangle, nothing else.
+class LazyHighlighter;
+class QAbstractScrollArea;
+class QPlainTextEdit;
+class QPoint;
+class QTextDocument;
+class QTextEdit;
+
+// Colours what a text view is about to paint: before each paint of its viewport the
+// highlighter is asked for the blocks of the visible page, nothing else. The highlighter
+// takes its colours' background from the view's palette.
 class ViewportColouring : public QObject
 {
     Q_OBJECT
@@ -15,14 +22,19 @@ class ViewportColouring : public QObject
 public:
     // The highlighter works on the view's document and is owned by the view.
     static LazyHighlighter *attach(QPlainTextEdit *view);
-    static LazyHighlighter *highlighterOf(const QPlainTextEdit *view);
+    static LazyHighlighter *attach(QTextEdit *view);
+    static LazyHighlighter *highlighterOf(const QAbstractScrollArea *view);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ViewportColouring(QPlainTextEdit *view, LazyHighlighter *highlighter);
+    using BlockAt = std::function<int(const QPoint &viewportPoint)>;
+    static LazyHighlighter *attach(QAbstractScrollArea *view, QTextDocument *document, BlockAt blockAt);
+    ViewportColouring(QAbstractScrollArea *view, LazyHighlighter *highlighter, BlockAt blockAt);
+    void takeBackground();
 
-    QPointer<QPlainTextEdit> m_view;
+    QPointer<QAbstractScrollArea> m_view;
     LazyHighlighter *m_highlighter;
+    BlockAt m_blockAt;
 };
