@@ -2,9 +2,12 @@
 
 #include "app/sidepanelwidth.h"
 #include "app/statuspanels.h"
+#include "app/windowarrangement.h"
 #include "editor/frmdoc.h"
 
 #include <QMainWindow>
+
+#include <array>
 
 class CommandRegistry;
 class QAction;
@@ -24,7 +27,7 @@ class frmMDI : public QMainWindow
 
 public:
     enum class Bar { Main, Html, Attribute, Web, Status };
-    enum class Arrange { Cascade, TileHorizontal, TileVertical, Icons };
+    using Arrange = ArrangeMode;
 
     explicit frmMDI(QWidget *parent = nullptr);
     ~frmMDI() override;
@@ -32,6 +35,7 @@ public:
     // Reads and applies the layout settings; the rest of the frame's load sequence.
     void Load();
     void ResizeMDI();
+    // One step of the side panel's width, laid out at once.
     void PlusBarFile();
     void MinusBarFile();
     double sidePanelTwips() const { return m_sideWidth.twips(); }
@@ -96,6 +100,7 @@ private:
     QWidget *m_tbarWeb = nullptr;
     QTabWidget *m_tsWeb = nullptr;
     StatusPanels *m_status = nullptr;
+    std::array<QWidget *, 5> m_bars{}; // in the order of Bar
     SidePanelWidth m_sideWidth;
     QString m_fileDirPath;
     QString m_filePattern;

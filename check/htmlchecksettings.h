@@ -6,22 +6,19 @@
 // The HTML checker's options in the settings file's own section.
 namespace HtmlCheckSettings {
 
-inline constexpr SettingKey Xhtml{"HtmlCheck", "Xhtml", "False"};
-inline constexpr SettingKey IndentSpaces{"HtmlCheck", "IndentSpaces", "2"};
-inline constexpr SettingKey Accessibility{"HtmlCheck", "Accessibility", "0"};
-inline constexpr SettingKey WrapColumn{"HtmlCheck", "WrapColumn", "0"};
+using T = SettingType;
+inline constexpr SettingKey Xhtml{"HtmlCheck", "Xhtml", "False", T::Bool};
+inline constexpr SettingKey IndentSpaces{"HtmlCheck", "IndentSpaces", "2", T::Integer, 0, 16};
+inline constexpr SettingKey Accessibility{"HtmlCheck", "Accessibility", "0", T::Integer, 0, 3};
+inline constexpr SettingKey WrapColumn{"HtmlCheck", "WrapColumn", "0", T::Integer, 0, 100000};
 
 inline HtmlCheckOptions read()
 {
     HtmlCheckOptions o;
-    o.xhtml = SettingsKeys::read(Xhtml).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-    bool ok = false;
-    const int indent = SettingsKeys::read(IndentSpaces).toInt(&ok);
-    o.indentSpaces = ok ? std::clamp(indent, 0, 16) : 2;
-    const int level = SettingsKeys::read(Accessibility).toInt(&ok);
-    o.accessibility = ok ? std::clamp(level, 0, 3) : 0;
-    const int wrap = SettingsKeys::read(WrapColumn).toInt(&ok);
-    o.wrapColumn = ok ? std::max(wrap, 0) : 0;
+    o.xhtml = SettingsKeys::readBool(Xhtml);
+    o.indentSpaces = SettingsKeys::readInt(IndentSpaces);
+    o.accessibility = SettingsKeys::readInt(Accessibility);
+    o.wrapColumn = SettingsKeys::readInt(WrapColumn);
     return o;
 }
 

@@ -13,7 +13,7 @@ const char kNewKind[] = "lantoraNewKind";
 
 SourceColouring::SourceColouring(QObject *parent) : QObject(parent)
 {
-    m_enabled = SettingsKeys::read(SettingsKeys::SourceColouring).compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
+    m_enabled = SettingsKeys::readBool(SettingsKeys::SourceColouring);
 }
 
 void SourceColouring::setEnabled(bool enabled)
