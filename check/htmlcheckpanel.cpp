@@ -84,7 +84,10 @@ void HtmlCheckPanel::run(bool tidy)
     QPointer<HtmlCheckPanel> self(this);
     QThread *worker = QThread::create([self, generation, tidy, text, options] {
         HtmlCheckResult result = checkHtml(text, options, tidy);
-        QMetaObject::invokeMethod(qApp, [self, generation, tidy, result] {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(app, [self, generation, tidy, result] {
             if (self)
                 self->onResult(generation, tidy, result);
         }, Qt::QueuedConnection);

@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 LazyHighlighter::LazyHighlighter(QTextDocument *document, QObject *parent)
     : QObject(parent), m_document(document)
@@ -159,6 +160,10 @@ void LazyHighlighter::prepare(int firstBlock, int lastBlock, int paintingFirst, 
     clock.start();
     const bool ready = advanceStates(firstBlock - 1, clock);
 
+    // The layout hears of all new colours at once: a rich layout redoes its flow per call.
+    int dirtyFrom = std::numeric_limits<int>::max();
+    int dirtyTo = -1;
+    bool quiet = true;
     QTextBlock block = m_document->findBlockByNumber(firstBlock);
     for (int k = firstBlock; k <= lastBlock && block.isValid(); ++k, block = block.next()) {
         const bool known = k <= m_validUntil;
@@ -167,7 +172,11 @@ void LazyHighlighter::prepare(int firstBlock, int lastBlock, int paintingFirst, 
         if (known && k < m_validUntil && m_applied[size_t(k)] == mark)
             continue;
         const LineColouring colouring = colourLine(m_kind, block.text(), start);
-        applyFormats(block, colouring, k >= paintingFirst && k <= paintingLast);
+        if (applyFormats(block, colouring)) {
+            dirtyFrom = std::min(dirtyFrom, block.position());
+            dirtyTo = block.position() + block.length();
+            quiet = quiet && k >= paintingFirst && k <= paintingLast;
+        }
         m_applied[size_t(k)] = known ? mark : 0;
         if (known && k == m_validUntil) {
             // Advancing through the shown lines keeps the resume window's promise too.
@@ -182,6 +191,11 @@ void LazyHighlighter::prepare(int firstBlock, int lastBlock, int paintingFirst, 
                     m_resumeFrom = m_resumeUntil = -1;
             }
         }
+    }
+    if (dirtyTo >= 0) {
+        // Colours change no geometry; lines being painted need no second paint.
+        const QSignalBlocker blocker(quiet ? m_document->documentLayout() : nullptr);
+        m_document->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
     }
     if (!ready) {
         m_pendingLast = std::max(m_pendingLast, lastBlock);
@@ -204,7 +218,7 @@ void LazyHighlighter::continueStates()
     }
 }
 
-void LazyHighlighter::applyFormats(const QTextBlock &block, const LineColouring &colouring, bool painting)
+bool LazyHighlighter::applyFormats(const QTextBlock &block, const LineColouring &colouring)
 {
     QVector<QTextLayout::FormatRange> ranges;
     ranges.reserve(colouring.spans.size());
@@ -217,12 +231,9 @@ void LazyHighlighter::applyFormats(const QTextBlock &block, const LineColouring 
     }
     QTextLayout *layout = block.layout();
     if (layout->formats() == ranges)
-        return;
+        return false;
     layout->setFormats(ranges);
-    // Hands the block to the layout again (colours change no geometry). A block being
-    // painted would otherwise be scheduled for a second paint of the same picture.
-    const QSignalBlocker quiet(painting ? m_document->documentLayout() : nullptr);
-    m_document->markContentsDirty(block.position(), block.length());
+    return true;
 }
 
 void LazyHighlighter::clearAllFormats()

@@ -59,7 +59,8 @@ private:
     void resetStates();
     // Lexes end states up to lastBlock; false when the budget ran out first.
     bool advanceStates(int lastBlock, const QElapsedTimer &clock);
-    void applyFormats(const QTextBlock &block, const LineColouring &colouring, bool painting);
+    // False when the block already had these colours.
+    bool applyFormats(const QTextBlock &block, const LineColouring &colouring);
     void clearAllFormats();
     void continueStates();
 

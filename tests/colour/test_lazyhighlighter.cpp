@@ -213,4 +213,23 @@ TEST(LazyHighlighter, ColoursAreNotPartOfTheTextOrItsUndo)
     EXPECT_EQ(page.document.toPlainText(), QStringLiteral("<b>x</b>"));
 }
 
+TEST(LazyHighlighter, NextEditReportsOnlyItself)
+{
+    // The text control builds its change events from contentsChange: colouring must not
+    // widen the range the next edit reports.
+    PlainDocument page(mixedPage(3));
+    LazyHighlighter h(&page.document);
+    h.setKind(SourceKind::Html);
+    prepareAll(h);
+    QSignalSpy changes(&page.document, &QTextDocument::contentsChange);
+    const int at = page.document.findBlockByNumber(5).position() + 2;
+    QTextCursor c(&page.document);
+    c.setPosition(at);
+    c.insertText(QStringLiteral("x"));
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toInt(), at);
+    EXPECT_EQ(changes[0][1].toInt(), 0);
+    EXPECT_EQ(changes[0][2].toInt(), 1);
+}
+
 } // namespace
