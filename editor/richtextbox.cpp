@@ -205,7 +205,17 @@ void RichTextBox::replaceDocumentRange(int from, int to, const QString &text)
     onSelectionMaybeChanged();
 }
 
-void RichTextBox::beginEditBlock()
+RichTextBox::EditBlock::EditBlock(RichTextBox &box) : m_box(box)
+{
+    m_box.beginBatch();
+}
+
+RichTextBox::EditBlock::~EditBlock()
+{
+    m_box.endBatch();
+}
+
+void RichTextBox::beginBatch()
 {
     if (m_editBlockDepth++ > 0)
         return;
@@ -214,7 +224,7 @@ void RichTextBox::beginEditBlock()
     m_editBlock.beginEditBlock();
 }
 
-void RichTextBox::endEditBlock()
+void RichTextBox::endBatch()
 {
     if (m_editBlockDepth == 0 || --m_editBlockDepth > 0)
         return;
@@ -226,6 +236,7 @@ void RichTextBox::endEditBlock()
         --m_programmatic;
         m_editBlockCaret = QTextCursor();
     }
+    emit EditBlockEnded();
     onSelectionMaybeChanged();
 }
 
@@ -525,7 +536,7 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
 
 void RichTextBox::onSelectionMaybeChanged()
 {
-    if (m_programmatic > 0 || m_userEditDepth > 0)
+    if (m_programmatic > 0 || m_userEditDepth > 0 || m_editBlockDepth > 0)
         return;
     const QTextCursor c = textCursor();
     const qint64 anchor = c.anchor();
