@@ -10,6 +10,7 @@
 #include <array>
 
 class CommandRegistry;
+class RecoveryGuard;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -48,6 +49,7 @@ public:
     SourceColouring &colouring() { return *m_colouring; }
     StatusPanels *statusPanels() const { return m_status; }
     CommandRegistry &commands() const { return *m_commands; }
+    RecoveryGuard &recovery() const { return *m_recovery; }
     // The look of a new document window, as the settings give it.
     frmDoc::Look editorLook() const;
 
@@ -90,6 +92,7 @@ private:
     QWidget *barWidget(Bar bar) const;
 
     CommandRegistry *m_commands = nullptr;
+    RecoveryGuard *m_recovery = nullptr;
     DocumentFiles *m_files = nullptr;
     SourceColouring *m_colouring = nullptr;
     QMdiArea *m_mdi = nullptr;
