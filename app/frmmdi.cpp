@@ -9,6 +9,7 @@
 #include "app/settingskeys.h"
 #include "app/webaddress.h"
 #include "app/windowarrangement.h"
+#include "colour/sourcecolouring.h"
 #include "editor/documentpreview.h"
 #include "editor/documenttexts.h"
 #include "editor/searchstate.h"
@@ -126,6 +127,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("Lantora Web"));
     m_files = new DocumentFiles(*this);
+    m_colouring = new SourceColouring(this);
     m_commands = new CommandRegistry(*this);
     m_recovery = new RecoveryGuard(ProgramFolder::recoveryFolder(), this);
 
@@ -165,6 +167,10 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_bars = {m_tbarMain, m_tbarHtml, m_tbAtribut, m_tbarWeb, m_status};
     connect(m_status, &StatusPanels::PanelClick, this, &frmMDI::onPanelClick);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
+    connect(m_colouring, &SourceColouring::statusChanged, this, [this](frmDoc *doc) {
+        if (ActiveForm() == doc)
+            m_status->setPanelText(StatusPanels::Panel::Ccode, m_colouring->statusText(doc));
+    });
 
     showMenusOf(nullptr);
     setDocumentCommandsEnabled(false);
@@ -367,6 +373,7 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
         return m_files->SaveDocument();
     });
 
+    m_colouring->adopt(doc);
     new DocumentPreview(*this, doc);
 
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
@@ -402,6 +409,8 @@ void frmMDI::activateDocument(frmDoc *doc)
 {
     for (const BarRow &row : kBars)
         m_commands->setChecked(QString::fromLatin1(row.command), isBarVisible(row.bar));
+    m_commands->setChecked(QStringLiteral("sourceColouring"), m_colouring->isEnabled());
+    m_status->setPanelText(StatusPanels::Panel::Ccode, m_colouring->statusText(doc));
     m_status->setPanelText(StatusPanels::Panel::FileSize,
                            DocumentTexts::isNeverSaved(doc->caption()) ? QStringLiteral(" 0 kB")
                                                                        : fileSizeTextForPath(doc->caption()));
@@ -424,6 +433,7 @@ void frmMDI::terminateDocument(frmDoc *doc)
     m_status->setPanelText(StatusPanels::Panel::Position, QStringLiteral(" Řádek: 0 / Znak: 0 / Výběr: 0 "));
     m_status->setPanelText(StatusPanels::Panel::Lines, QStringLiteral(" 0 řádků"));
     m_status->setPanelText(StatusPanels::Panel::FileSize, QStringLiteral(" 0 kB"));
+    m_status->setPanelText(StatusPanels::Panel::Ccode, QString());
     m_status->setPanelEnabled(StatusPanels::Panel::Modified, false);
 }
 

@@ -18,6 +18,7 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class DocumentFiles;
+class SourceColouring;
 
 // The main frame: assembles the bars, the side panel, the document area and the menus, and
 // ties each document window's signals to them.
@@ -45,6 +46,7 @@ public:
     QMdiArea *mdiArea() const { return m_mdi; }
     QMdiSubWindow *addDocument(frmDoc *doc);
     DocumentFiles &files() { return *m_files; }
+    SourceColouring &colouring() { return *m_colouring; }
     StatusPanels *statusPanels() const { return m_status; }
     CommandRegistry &commands() const { return *m_commands; }
     RecoveryGuard &recovery() const { return *m_recovery; }
@@ -92,6 +94,7 @@ private:
     CommandRegistry *m_commands = nullptr;
     RecoveryGuard *m_recovery = nullptr;
     DocumentFiles *m_files = nullptr;
+    SourceColouring *m_colouring = nullptr;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_tbarMain = nullptr;
     QWidget *m_tbarHtml = nullptr;

@@ -11,6 +11,7 @@ packages=(
   poppler-utils
   desktop-file-utils appstream file dpkg-dev
   fonts-dejavu-core
+  libtidy-dev tidy
 )
 missing=()
 for p in "${packages[@]}"; do
