@@ -10,6 +10,8 @@
 #include "editor/frmdoc.h"
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
+#include "panel/filebrowserpanel.h"
+#include "panel/webpanel.h"
 #include "platform/services.h"
 #include "print/printsettings.h"
 #include "tags/tagtoolbars.h"
@@ -62,17 +64,6 @@ const ToolbarButton kMainButtons[] = {
     {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
     {"help", "Nápověda (F1)", "Nápověda", QStyle::SP_DialogHelpButton, false},
     {"exit", "Konec (F4)", "Konec", QStyle::SP_DialogCloseButton, false},
-};
-
-// Seven reference pages and the file browser of the side panel, in tab order.
-struct WebPage
-{
-    const char *caption;
-    const char *frame;
-};
-const WebPage kWebPages[] = {
-    {"Soubory", "fFile"}, {"HTML", "fHtml"}, {"CSS", "fCss"}, {"JavaScript", "fJs"},
-    {"ASP", "fAsp"}, {"PHP", "fPhp"}, {"VRML", "fVrml"}, {"XML", "fXml"},
 };
 
 
@@ -193,11 +184,7 @@ void frmMDI::buildSidePanel()
     m_tsWeb->setObjectName(QStringLiteral("tsWeb"));
     m_tsWeb->setUsesScrollButtons(true);
     m_tsWeb->setPalette(QApplication::palette());
-    for (const WebPage &page : kWebPages) {
-        auto *frame = new QWidget(m_tsWeb);
-        frame->setObjectName(QString::fromLatin1(page.frame));
-        m_tsWeb->addTab(frame, QString::fromUtf8(page.caption));
-    }
+    m_webPanel = new WebPanel(m_tsWeb, m_panelHost);
     layout->addWidget(m_tsWeb);
 }
 
@@ -263,12 +250,13 @@ void frmMDI::Load()
     const double width = SettingsKeys::read(SettingsKeys::ToolsWebWidth).trimmed().toDouble(&ok);
     if (ok)
         m_sideWidth.setTwips(width);
-    m_fileDirPath = SettingsKeys::read(SettingsKeys::FileDirPath);
-    m_filePattern = SettingsKeys::read(SettingsKeys::FilePattern);
+    FileBrowserPanel *files = m_webPanel->fileBrowser();
+    files->setFolder(SettingsKeys::read(SettingsKeys::FileDirPath));
+    files->setPattern(SettingsKeys::read(SettingsKeys::FilePattern));
     ResizeMDI();
 
-    // The reference lists and template folders of the side panel are filled here once
-    // the panel's pages exist; then the shared starting values of printing and search.
+    m_webPanel->LoadStandardLists();
+    m_webPanel->setupTemplateLists();
     PrintSettings &print = printSettings();
     print.LeftMargin = print.RightMargin = print.TopMargin = print.BottomMargin = 1;
     print.PrintRequested = false;
@@ -580,6 +568,6 @@ void frmMDI::writeSettings()
     SettingsKeys::write(SettingsKeys::ToolsWeb, word(isBarVisible(Bar::Web)));
     SettingsKeys::write(SettingsKeys::StatusBar, word(isBarVisible(Bar::Status)));
     SettingsKeys::write(SettingsKeys::ToolsWebWidth, QString::number(m_sideWidth.twips(), 'g', 7));
-    SettingsKeys::write(SettingsKeys::FileDirPath, m_fileDirPath);
-    SettingsKeys::write(SettingsKeys::FilePattern, m_filePattern);
+    SettingsKeys::write(SettingsKeys::FileDirPath, m_webPanel->fileBrowser()->folder());
+    SettingsKeys::write(SettingsKeys::FilePattern, m_webPanel->fileBrowser()->pattern());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/sidepanelwidth.h"
+#include "panel/framepanelhost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -14,6 +15,7 @@ class QToolBar;
 class StatusPanels;
 class DocumentFiles;
 class frmDoc;
+class WebPanel;
 
 // The main frame: assembles the bars, the side panel, the document area and the menus.
 class frmMDI : public QMainWindow
@@ -40,6 +42,7 @@ public:
     QMdiSubWindow *addDocument(frmDoc *doc);
     DocumentFiles &files() { return *m_files; }
     StatusPanels *statusPanels() const { return m_status; }
+    WebPanel *webPanel() const { return m_webPanel; }
 
     bool isBarVisible(Bar bar) const;
     void setBarVisible(Bar bar, bool visible);
@@ -86,11 +89,11 @@ private:
     QToolBar *m_tbAtribut = nullptr;
     QWidget *m_tbarWeb = nullptr;
     QTabWidget *m_tsWeb = nullptr;
+    FramePanelHost m_panelHost{*this};
+    WebPanel *m_webPanel = nullptr;
     StatusPanels *m_status = nullptr;
     QList<QMenu *> m_frameMenus;
     QHash<QString, QAction *> m_toolbarActions;
     SidePanelWidth m_sideWidth;
-    QString m_fileDirPath;
-    QString m_filePattern;
     bool m_unloaded = false;
 };

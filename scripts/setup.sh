@@ -9,6 +9,7 @@ packages=(
   xvfb xauth
   python3-pyftpdlib vsftpd
   poppler-utils
+  tidy libxml2-utils
   fonts-dejavu-core
 )
 missing=()
