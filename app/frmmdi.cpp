@@ -483,11 +483,14 @@ void frmMDI::onPanelClick(const QString &key)
 
 void frmMDI::ShowProgramHelp()
 {
-    const QString path = ProgramFolder::path(QStringLiteral("\\Lantix.chm"));
+    const QString path = ProgramFolder::dataFile(QStringLiteral("Lantix.chm"));
     if (fileExists(path)) {
         services().openExternal(path);
         return;
     }
+    // Without the compiled help the program's own manual of web pages stands in.
+    if (openHelpFile(ProgramFolder::dataFile(QStringLiteral("napoveda/index.htm"))))
+        return;
     services().message(QStringLiteral("Bohužel soubor z nápovědou není na svém umístění nebo nebyla "
                                       "nainstalována!\r\n[ ")
                            + QDir::toNativeSeparators(path)
@@ -504,15 +507,15 @@ bool frmMDI::openHelpFile(const QString &path)
 
 QString frmMDI::onlineHelpPath()
 {
-    return ProgramFolder::path(QStringLiteral("\\napoveda\\online.htm"));
+    return ProgramFolder::dataFile(QStringLiteral("napoveda/online.htm"));
 }
 
 void frmMDI::openManual(const QString &language)
 {
     for (const Manual &m : kManuals) {
         if (language == QLatin1String(m.language)) {
-            if (!openHelpFile(ProgramFolder::path(QString::fromLatin1(m.folder))))
-                openHelpFile(ProgramFolder::path(QString::fromLatin1(m.compiled)));
+            if (!openHelpFile(ProgramFolder::dataFile(QString::fromLatin1(m.folder))))
+                openHelpFile(ProgramFolder::dataFile(QString::fromLatin1(m.compiled)));
             return;
         }
     }

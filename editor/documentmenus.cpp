@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "tags/tagtoolbars.h"
 #include "ftp/frmftp.h"
+#include "options/frmoptions.h"
 #include "rtf/frmconvert.h"
 
 #include <QAction>
@@ -130,7 +131,7 @@ const DocMenuRow kRows[] = {
          ftp->setAttribute(Qt::WA_DeleteOnClose);
          ftp->show(); }},
     {Kind::Separator, nullptr, nullptr, nullptr, nullptr},
-    {Kind::Item, "mToptions", "&Možnosti...", nullptr, nullptr},
+    {Kind::Item, "mToptions", "&Možnosti...", nullptr, [](frmDoc &d) { showOptionsWindow(d.frame(), d.rtbText()); }},
 
     {Kind::Menu, "mnuWindow", "&Okno", nullptr, nullptr},
     {Kind::Item, "mWnew", "&Nové okno", nullptr, [](frmDoc &d) { d.frame()->files().NewDocument(); }},

@@ -1,6 +1,7 @@
 #include "options/frmoptions.h"
 
 #include "app/colornumber.h"
+#include "editor/richtextbox.h"
 #include "options/listfile.h"
 #include "panel/standardlist.h"
 #include "platform/services.h"
@@ -381,7 +382,7 @@ void frmOptions::accept()
 
 void frmOptions::chooseStandard(const QString &name)
 {
-    const QString path = Options::dataFilePath(name);
+    const QString path = Options::dataFileForReading(name);
     if (!QFileInfo(path).isFile()) {
         services().message(Options::missingDataMessage(name), Services::Buttons::Ok,
                            Services::Icon::Critical);
@@ -389,12 +390,13 @@ void frmOptions::chooseStandard(const QString &name)
     }
     m_lbWin->clear();
     m_lbWin->addItems(ListFile::read(path));
-    m_lPath->setText(path);
+    // An installed program keeps the user's edited copy apart from the shipped list.
+    m_lPath->setText(Options::dataFileForWriting(name));
 }
 
 void frmOptions::chooseHistory(const QString &name)
 {
-    const QString path = Options::historyFilePath(name);
+    const QString path = Options::historyFileForReading(name);
     if (!QFileInfo(path).isFile()) {
         services().message(Options::missingHistoryMessage(name), Services::Buttons::Ok,
                            Services::Icon::Critical);
@@ -402,7 +404,7 @@ void frmOptions::chooseHistory(const QString &name)
     }
     m_lbData->clear();
     m_lbData->addItems(ListFile::read(path));
-    m_lPdata->setText(path);
+    m_lPdata->setText(Options::historyFileForWriting(name));
 }
 
 void frmOptions::addLine(QListWidget *list, const QString &line)
@@ -420,4 +422,16 @@ void frmOptions::saveList(QListWidget *list, const QString &path)
     const ListFile::WriteResult result = ListFile::write(path, lines);
     if (!result.refusal.isEmpty())
         services().message(result.refusal, Services::Buttons::Ok, Services::Icon::Warning);
+}
+
+void showOptionsWindow(QWidget *parent, const RichTextBox *active)
+{
+    frmOptions::Start start;
+    if (active) {
+        start.fontName = active->fontName();
+        start.fontSize = active->fontSize();
+        start.background = active->BackColor();
+    }
+    frmOptions window(start, parent);
+    window.exec();
 }

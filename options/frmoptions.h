@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class RichTextBox;
 
 // The options window: defaults of new documents and the splash switch, the reference
 // data files, the URL history lists and the author and copyright texts.
@@ -76,3 +77,6 @@ private:
     QLineEdit *m_authors[5] = {};
     QLineEdit *m_copyright = nullptr;
 };
+
+// The Tools menu's "Možnosti...": the window opened modally over the active document.
+void showOptionsWindow(QWidget *parent, const RichTextBox *active);

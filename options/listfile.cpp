@@ -2,7 +2,9 @@
 
 #include "platform/cp1250.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace ListFile {
@@ -45,6 +47,7 @@ WriteResult write(const QString &path, const QStringList &lines)
     }
     if (path.isEmpty())
         return {};
+    QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return {};

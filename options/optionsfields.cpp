@@ -25,14 +25,24 @@ void writeSettings(const OptionsFields &f)
         SettingsKeys::write(SettingsKeys::Copyright, f.copyright);
 }
 
-QString dataFilePath(const QString &standard)
+QString dataFileForReading(const QString &standard)
 {
-    return ProgramFolder::path(QStringLiteral("\\data\\") + standard + QStringLiteral(".TXT"));
+    return ProgramFolder::dataFile(QStringLiteral("data/") + standard + QStringLiteral(".TXT"));
 }
 
-QString historyFilePath(const QString &name)
+QString dataFileForWriting(const QString &standard)
 {
-    return ProgramFolder::path(QStringLiteral("\\") + name + QStringLiteral(".txt"));
+    return ProgramFolder::dataFileForWriting(QStringLiteral("data/") + standard + QStringLiteral(".TXT"));
+}
+
+QString historyFileForReading(const QString &name)
+{
+    return ProgramFolder::settingsFileForReading(name + QStringLiteral(".txt"));
+}
+
+QString historyFileForWriting(const QString &name)
+{
+    return ProgramFolder::settingsFile(name + QStringLiteral(".txt"));
 }
 
 QString missingDataMessage(const QString &standard)

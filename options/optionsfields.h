@@ -24,10 +24,13 @@ OptionsFields installationDefaults();
 // author names and the copyright, each only when its field is not empty.
 void writeSettings(const OptionsFields &fields);
 
-// "\data\<NAME>.TXT" of a reference list chosen in the window.
-QString dataFilePath(const QString &standard);
-// "\<name>.txt" of a URL history list chosen in the window.
-QString historyFilePath(const QString &name);
+// Where a reference list chosen in the window ("\data\<NAME>.TXT") is read from and
+// written to.
+QString dataFileForReading(const QString &standard);
+QString dataFileForWriting(const QString &standard);
+// The same for a URL history list ("\<name>.txt").
+QString historyFileForReading(const QString &name);
+QString historyFileForWriting(const QString &name);
 
 // The messages for a file that is not there.
 QString missingDataMessage(const QString &standard);

@@ -48,7 +48,7 @@ void WebPanel::LoadStandardLists()
 {
     for (const char *frame : kLoadOrder) {
         if (WebStandardPage *p = page(QString::fromLatin1(frame)))
-            p->LoadStandardList(ProgramFolder::path(QString::fromLatin1(standardOf(frame)->dataFile)));
+            p->LoadStandardList(ProgramFolder::dataFile(QString::fromLatin1(standardOf(frame)->dataFile)));
     }
 }
 
@@ -56,7 +56,7 @@ void WebPanel::setupTemplateLists()
 {
     for (const char *frame : kLoadOrder) {
         if (WebStandardPage *p = page(QString::fromLatin1(frame)))
-            p->setTemplateFolder(ProgramFolder::path(QString::fromLatin1(standardOf(frame)->templateFolder)),
-                                 ProgramFolder::root());
+            p->setTemplateFolder(ProgramFolder::dataFile(QString::fromLatin1(standardOf(frame)->templateFolder)),
+                                 ProgramFolder::shippedFolder());
     }
 }

@@ -8,7 +8,10 @@
 #include "options/frmoptions.h"
 #include "support/fakeservices.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -207,4 +210,44 @@ TEST(About, ShowsTheVersionOfTheBuild)
     about.show();
     QTest::keyClick(&about, Qt::Key_Escape);
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(OptionsTest, ToolsMenuOpensItOverTheActiveDocument)
+{
+    frmMDI frame;
+    frame.Load();
+    frame.show();
+    frmDoc *doc = frame.files().NewDocument();
+    doc->rtbText()->setFontSize(12);
+    QString shownName;
+    QString shownSize;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<frmOptions *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        modal = w->isModal();
+        shownName = w->findChild<QComboBox *>(QStringLiteral("cboDfname"))->currentText();
+        shownSize = w->findChild<QComboBox *>(QStringLiteral("cboDfsize"))->currentText();
+        w->reject();
+    });
+    doc->action(QStringLiteral("mToptions"))->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(shownName, doc->rtbText()->fontName());
+    EXPECT_EQ(shownSize, QStringLiteral("12"));
+}
+
+TEST_F(OptionsTest, F1OpensTheOwnManualWhenTheCompiledHelpIsMissing)
+{
+    frmMDI frame;
+    frame.Load();
+    frame.ShowProgramHelp();
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_TRUE(m_fake->messages.last().text.startsWith(QStringLiteral("Bohužel soubor z nápovědou")));
+    writeBytes(QStringLiteral("napoveda/index.htm"), "<!DOCTYPE html><title>x</title>");
+    frame.ShowProgramHelp();
+    EXPECT_EQ(m_fake->messages.size(), 1);
+    EXPECT_EQ(m_fake->opened, QStringList{path(QStringLiteral("napoveda/index.htm"))});
+    writeBytes(QStringLiteral("Lantix.chm"), "chm");
+    frame.ShowProgramHelp();
+    EXPECT_EQ(m_fake->opened.last(), path(QStringLiteral("Lantix.chm")));
 }

@@ -107,11 +107,16 @@ TEST(ShippedTemplates, HtmlPassesTidy)
 {
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     ASSERT_FALSE(tidy.isEmpty()) << "tidy is installed by scripts/setup.sh";
-    const QDir folder(QDir(resources()).filePath(QStringLiteral("sablony/html")));
-    for (const QString &name : folder.entryList({QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files)) {
-        QString output;
-        EXPECT_EQ(run(tidy, {QStringLiteral("-e"), QStringLiteral("-q"), folder.filePath(name)}, &output), 0)
-            << name.toStdString() << "\n" << output.toStdString();
+    // The HTML templates and the program's own manual.
+    for (const char *sub : {"sablony/html", "napoveda"}) {
+        const QDir folder(QDir(resources()).filePath(QString::fromLatin1(sub)));
+        const QStringList pages = folder.entryList({QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files);
+        EXPECT_FALSE(pages.isEmpty()) << sub;
+        for (const QString &name : pages) {
+            QString output;
+            EXPECT_EQ(run(tidy, {QStringLiteral("-e"), QStringLiteral("-q"), folder.filePath(name)}, &output), 0)
+                << name.toStdString() << "\n" << output.toStdString();
+        }
     }
 }
 
