@@ -75,7 +75,7 @@ const DocMenuRow kRows[] = {
     {Kind::Item, "mEcopy", "&Kopírovat", "Ctrl+C", [](frmDoc &d) { d.rtbText()->copySelection(); }},
     {Kind::Item, "mEpaste", "&Vložit", "Ctrl+V", [](frmDoc &d) { d.rtbText()->pasteText(); }},
     {Kind::Item, "mEpasteSpecial", "Vložit speciálně", nullptr, [](frmDoc &d) {
-         d.rtbText()->setSelRTF(services().clipboardRtf().toLatin1()); }},
+         d.rtbText()->insertDocument(decodeDocumentBytes(services().clipboardRtf().toLatin1())); }},
     {Kind::Separator, nullptr, nullptr, nullptr, nullptr},
     {Kind::Item, "mEselectAll", "Vybr&at vše", "Ctrl+A", [](frmDoc &d) {
          d.rtbText()->setSelStart(0);

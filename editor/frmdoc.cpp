@@ -323,13 +323,8 @@ void frmDoc::closeEvent(QCloseEvent *event)
 
 bool frmDoc::loadContent(const ReadResult &content)
 {
-    if (content.isRtf) {
-        m_format = DocumentFormat{};
-        return m_rtbText->setTextRTF(content.rtf);
-    }
-    m_rtbText->setText(content.text);
-    m_format = content.format;
-    return true;
+    m_format = content.isRtf ? DocumentFormat{} : content.format;
+    return m_rtbText->setDocument(content);
 }
 
 WriteResult frmDoc::writeContent(const QString &path)

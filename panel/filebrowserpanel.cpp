@@ -1,6 +1,6 @@
 #include "panel/filebrowserpanel.h"
 
-#include "editor/richtextbox.h"
+#include "editor/keytables.h"
 #include "panel/filebrowserrules.h"
 #include "panel/webpanelhost.h"
 #include "platform/services.h"
@@ -265,7 +265,7 @@ bool FileBrowserPanel::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || (watched != m_dir && watched != m_file))
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
-    const int code = windowsVirtualKey(key);
+    const int code = windowsVirtualKey(key->key(), key->modifiers(), key->nativeScanCode());
     const int shift = windowsShiftBits(key->modifiers());
     const bool inFiles = watched == m_file;
     if ((code == Left || code == Right) && shift == kAltAlone) {

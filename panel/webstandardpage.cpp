@@ -1,6 +1,6 @@
 #include "panel/webstandardpage.h"
 
-#include "editor/richtextbox.h"
+#include "editor/keytables.h"
 #include "panel/filebrowserrules.h"
 #include "panel/standardlistmodel.h"
 #include "panel/webpanelhost.h"
@@ -137,7 +137,7 @@ bool WebStandardPage::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || (watched != m_list && watched != m_templates))
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
-    const int code = windowsVirtualKey(key);
+    const int code = windowsVirtualKey(key->key(), key->modifiers(), key->nativeScanCode());
     const int shift = windowsShiftBits(key->modifiers());
     if ((code == Left || code == Right) && shift == kAltAlone) {
         if (code == Left)
