@@ -1,23 +1,24 @@
 #pragma once
 
 #include "app/sidepanelwidth.h"
+#include "app/statuspanels.h"
+#include "editor/frmdoc.h"
 #include "panel/framepanelhost.h"
 
-#include <QHash>
 #include <QMainWindow>
 
+class CommandRegistry;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QTabWidget;
 class QToolBar;
-class StatusPanels;
 class DocumentFiles;
-class frmDoc;
 class WebPanel;
 
-// The main frame: assembles the bars, the side panel, the document area and the menus.
+// The main frame: assembles the bars, the side panel, the document area and the menus, and
+// ties each document window's signals to them.
 class frmMDI : public QMainWindow
 {
     Q_OBJECT
@@ -43,19 +44,19 @@ public:
     DocumentFiles &files() { return *m_files; }
     StatusPanels *statusPanels() const { return m_status; }
     WebPanel *webPanel() const { return m_webPanel; }
+    CommandRegistry &commands() const { return *m_commands; }
+    // The look of a new document window, as the settings give it.
+    frmDoc::Look editorLook() const;
 
     bool isBarVisible(Bar bar) const;
     void setBarVisible(Bar bar, bool visible);
-    // Enables the document commands of the main toolbar and the tag toolbars.
-    void setDocumentCommandsEnabled(bool enabled);
-    void showMenusOf(frmDoc *doc);
+    void toggleBar(Bar bar);
 
     // Exit from the toolbar or a document menu: unloads the frame. Returns false when a
     // document refused to close (its save failed or was cancelled).
     bool exitProgram();
     // Exit from the frame's own menu: ends at once, settings of this run not written.
     void exitAtOnce();
-    void setToolbarButtonEnabled(const QString &key, bool enabled);
     void arrange(Arrange mode);
 
     void ShowProgramHelp();
@@ -73,14 +74,19 @@ protected:
 
 private:
     void buildMainToolbar();
-    void buildFrameMenu();
     void buildSidePanel();
+    void showMenusOf(frmDoc *doc);
     void onSubWindowActivated(QMdiSubWindow *sub);
-    void onToolbarKey(const QString &key);
-    void onPanelClick(const QString &key);
+    void activateDocument(frmDoc *doc);
+    void terminateDocument(frmDoc *doc);
+    void showPosition(frmDoc *doc);
+    // Enables the tag toolbars: the main toolbar follows the commands.
+    void setDocumentCommandsEnabled(bool enabled);
+    void onPanelClick(StatusPanels::Panel panel);
     void writeSettings();
     QWidget *barWidget(Bar bar) const;
 
+    CommandRegistry *m_commands = nullptr;
     DocumentFiles *m_files = nullptr;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_tbarMain = nullptr;
@@ -92,8 +98,6 @@ private:
     FramePanelHost m_panelHost{*this};
     WebPanel *m_webPanel = nullptr;
     StatusPanels *m_status = nullptr;
-    QList<QMenu *> m_frameMenus;
-    QHash<QString, QAction *> m_toolbarActions;
     SidePanelWidth m_sideWidth;
     bool m_unloaded = false;
 };

@@ -2,7 +2,7 @@
 
 #include "app/frmmdi.h"
 #include "editor/documentfile.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 

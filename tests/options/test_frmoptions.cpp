@@ -2,7 +2,7 @@
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "app/settingskeys.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "options/frmoptions.h"
@@ -230,7 +230,7 @@ TEST_F(OptionsTest, ToolsMenuOpensItOverTheActiveDocument)
         shownSize = w->findChild<QComboBox *>(QStringLiteral("cboDfsize"))->currentText();
         w->reject();
     });
-    doc->action(QStringLiteral("mToptions"))->trigger();
+    frame.findChild<QAction *>(QStringLiteral("mToptions"))->trigger();
     EXPECT_TRUE(modal);
     EXPECT_EQ(shownName, doc->rtbText()->fontName());
     EXPECT_EQ(shownSize, QStringLiteral("12"));

@@ -1,7 +1,7 @@
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "app/settingskeys.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "panel/filebrowserpanel.h"
