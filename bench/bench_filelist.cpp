@@ -3,6 +3,7 @@
 // shows the folder blocks, how long until every file is listed, and the longest stretch in
 // which the window could not handle events meanwhile.
 #include "panel/filebrowserpanel.h"
+#include "panel/filelistmodel.h"
 #include "panel/webpanelhost.h"
 
 #include <QApplication>
@@ -110,9 +111,8 @@ int main(int argc, char **argv)
         FileBrowserPanel browser(host);
         browser.resize(300, 600);
         browser.show();
-        QFileSystemModel *model = browser.fileModel();
-        panel = measure([&] { browser.setFolder(dir.path()); },
-                        [&] { return model->rowCount(model->index(dir.path())); }, files);
+        FileListModel *model = browser.fileModel();
+        panel = measure([&] { browser.setFolder(dir.path()); }, [&] { return model->rowCount(); }, files);
         print("side panel file list", panel);
     }
     const auto ratio = [](qint64 a, qint64 b) { return b > 0 ? double(a) / double(b) : 0.0; };

@@ -2,6 +2,7 @@
 
 #include "editor/keytables.h"
 #include "panel/filebrowserrules.h"
+#include "panel/filelistmodel.h"
 #include "panel/webpanelhost.h"
 #include "platform/services.h"
 
@@ -9,18 +10,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemModel>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
+#include <QListWidget>
 #include <QStorageInfo>
-#include <QTreeView>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 
 enum Key { Enter = 13, Left = 37, Right = 39, Delete = 46, KeypadPlus = 107, KeypadSeparator = 108 };
 constexpr int kAltAlone = 4;
+constexpr int kPathRole = Qt::UserRole + 1;
 
 QString cleanFolder(const QString &path)
 {
@@ -53,34 +54,38 @@ FileBrowserPanel::FileBrowserPanel(WebPanelHost &host, QWidget *parent)
     m_drive->setAccessibleName(QStringLiteral("Jednotka"));
     layout->addWidget(m_drive);
 
-    m_dirModel = new QFileSystemModel(this);
-    m_dirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives | QDir::Hidden);
-    m_dirModel->setReadOnly(false);
-    m_dir = new QTreeView(this);
+    // The folder list shows the way from the drive down to the current folder, then its
+    // subfolders; a double click or Enter goes into a folder.
+    m_dir = new QListWidget(this);
     m_dir->setObjectName(QStringLiteral("Dir1"));
     m_dir->setAccessibleName(QStringLiteral("Složky"));
-    m_dir->setModel(m_dirModel);
-    for (int c = 1; c < m_dirModel->columnCount(); ++c)
-        m_dir->hideColumn(c);
-    m_dir->setHeaderHidden(true);
-    m_dir->setUniformRowHeights(true);
+    m_dir->setUniformItemSizes(true);
     m_dir->installEventFilter(this);
-    connect(m_dir->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { onFolderPicked(current); });
+    connect(m_dir, &QListWidget::itemActivated, this, &FileBrowserPanel::onFolderActivated);
     layout->addWidget(m_dir, 1);
 
-    m_fileModel = new QFileSystemModel(this);
-    m_fileModel->setFilter(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
-    m_fileModel->setNameFilterDisables(false);
-    m_fileModel->setNameFilters(FileBrowserRules::nameFilters(m_pattern));
+    m_files = new FileListModel(this);
+    m_files->setNameFilters(FileBrowserRules::nameFilters(m_pattern));
     m_file = new QListView(this);
     m_file->setObjectName(QStringLiteral("File1"));
     m_file->setAccessibleName(QStringLiteral("Soubory"));
-    m_file->setModel(m_fileModel);
+    m_file->setModel(m_files);
     m_file->setUniformItemSizes(true);
     m_file->setLayoutMode(QListView::Batched);
+    m_file->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_file->installEventFilter(this);
     connect(m_file, &QListView::doubleClicked, this, [this] { openSelected(); });
+    // A new reading replaces the rows; the selected file stays selected when it is still there.
+    connect(m_files, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (!selectedFile().isEmpty())
+            m_keptSelection = selectedFile();
+    });
+    connect(m_files, &QAbstractItemModel::modelReset, this, [this] {
+        const int row = m_files->rowOf(m_keptSelection);
+        if (row >= 0)
+            m_file->setCurrentIndex(m_files->index(row));
+    });
+    connect(m_files, &FileListModel::listed, this, &FileBrowserPanel::fillFolders);
     layout->addWidget(m_file, 1);
 
     fillDrives();
@@ -114,8 +119,8 @@ void FileBrowserPanel::selectDriveOf(const QString &path)
     qsizetype bestLength = 0;
     for (int i = 0; i < m_drive->count(); ++i) {
         const QString root = m_drive->itemText(i);
-        const bool inside = path == root || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
-        if (inside && root.size() > bestLength) {
+        const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+        if ((path == root || path.startsWith(prefix)) && root.size() > bestLength) {
             best = i;
             bestLength = root.size();
         }
@@ -128,39 +133,60 @@ bool FileBrowserPanel::setFolder(const QString &path)
 {
     const QString folder = cleanFolder(path);
     const QFileInfo info(folder);
-    if (folder.isEmpty() || !info.isDir() || !info.isReadable())
+    if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
         return false;
     selectDriveOf(folder);
-    const QString root = m_driveRoot;
-    if (m_dirModel->rootPath() != root) {
-        m_dirModel->setRootPath(root);
-        m_dir->setRootIndex(m_dirModel->index(root).parent());
-    }
     m_folder = folder;
-    const QModelIndex index = m_dirModel->index(folder);
-    {
-        const QSignalBlocker block(m_dir->selectionModel());
-        m_dir->setCurrentIndex(index);
-    }
-    m_dir->expand(index);
-    m_dir->scrollTo(index);
-    m_file->setRootIndex(m_fileModel->setRootPath(folder));
+    m_keptSelection.clear();
+    m_files->setFolder(folder);
+    fillFolders();
     emit folderChanged(m_folder);
     return true;
 }
 
-void FileBrowserPanel::onFolderPicked(const QModelIndex &index)
+void FileBrowserPanel::fillFolders()
 {
-    if (!index.isValid())
-        return;
-    setFolder(m_dirModel->filePath(index));
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    m_dir->clear();
+    // The way down from the drive's root, each step indented one level more.
+    QStringList steps;
+    QString at = m_folder;
+    while (true) {
+        steps.prepend(at);
+        if (at == m_driveRoot || at == QLatin1String("/"))
+            break;
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    int depth = 0;
+    for (const QString &step : steps) {
+        const QString name = depth == 0 ? step : QFileInfo(step).fileName();
+        auto *item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name, m_dir);
+        item->setData(kPathRole, step);
+        ++depth;
+    }
+    m_dir->setCurrentRow(m_dir->count() - 1);
+    const QDir here(m_folder);
+    for (const QString &sub : m_files->folders()) {
+        auto *item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + sub, m_dir);
+        item->setData(kPathRole, here.filePath(sub));
+    }
+}
+
+void FileBrowserPanel::onFolderActivated(QListWidgetItem *item)
+{
+    if (item)
+        setFolder(item->data(kPathRole).toString());
 }
 
 void FileBrowserPanel::setPattern(const QString &pattern)
 {
     m_pattern = pattern;
     m_cboFile->setEditText(pattern);
-    m_fileModel->setNameFilters(FileBrowserRules::nameFilters(pattern));
+    m_files->setNameFilters(FileBrowserRules::nameFilters(pattern));
 }
 
 QString FileBrowserPanel::selectedFile() const
@@ -168,7 +194,7 @@ QString FileBrowserPanel::selectedFile() const
     const QModelIndex index = m_file->currentIndex();
     if (!index.isValid() || !m_file->selectionModel()->isSelected(index))
         return QString();
-    return m_fileModel->fileName(index);
+    return m_files->fileName(index.row());
 }
 
 void FileBrowserPanel::openSelected()
@@ -210,7 +236,8 @@ void FileBrowserPanel::createFolder()
         return;
     }
     // An existing folder of that name makes this fail, silently.
-    m_dirModel->mkdir(m_dirModel->index(m_folder), name);
+    if (QDir(m_folder).mkdir(name))
+        m_files->refresh();
 }
 
 void FileBrowserPanel::deleteFolder()
@@ -244,8 +271,11 @@ void FileBrowserPanel::createFile()
     }
     // NewOnly: whatever appeared there meanwhile is never overwritten.
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         file.write("\r\n");
+        file.close();
+        m_files->refresh();
+    }
 }
 
 void FileBrowserPanel::deleteFile()
@@ -256,8 +286,8 @@ void FileBrowserPanel::deleteFile()
     const Services::Answer answer = services().message(
         QStringLiteral("Opravdu si přejete vymazat tento soubor? \n\"") + name + QLatin1Char('"'),
         Services::Buttons::YesNo, Services::Icon::Question);
-    if (answer == Services::Answer::Yes)
-        QFile::remove(FileBrowserRules::join(m_folder, name));
+    if (answer == Services::Answer::Yes && QFile::remove(FileBrowserRules::join(m_folder, name)))
+        m_files->refresh();
 }
 
 bool FileBrowserPanel::eventFilter(QObject *watched, QEvent *event)

@@ -2,14 +2,16 @@
 
 #include <QWidget>
 
+class FileListModel;
 class QComboBox;
-class QFileSystemModel;
 class QListView;
-class QTreeView;
+class QListWidget;
+class QListWidgetItem;
 class WebPanelHost;
 
 // The file browser page of the side panel: pattern box, drive list, folder list and
-// file list. The lists follow the disk (a watcher) and fill without blocking the window.
+// file list. The lists are read in the background and follow the disk, so a folder of
+// 100,000 files neither freezes the window nor goes stale.
 class FileBrowserPanel : public QWidget
 {
     Q_OBJECT
@@ -18,7 +20,7 @@ public:
     explicit FileBrowserPanel(WebPanelHost &host, QWidget *parent = nullptr);
 
     QString folder() const { return m_folder; }
-    // False (and nothing changed) when the path is not a folder.
+    // False (and nothing changed) when the path is not a readable folder.
     bool setFolder(const QString &path);
     QString pattern() const { return m_pattern; }
     // The file list's pattern and the pattern box's text.
@@ -32,7 +34,7 @@ public:
     void createFile();
     void deleteFile();
 
-    QFileSystemModel *fileModel() const { return m_fileModel; }
+    FileListModel *fileModel() const { return m_files; }
 
 signals:
     void folderChanged(const QString &folder);
@@ -43,17 +45,18 @@ protected:
 private:
     void fillDrives();
     void onDriveChosen(int index);
-    void onFolderPicked(const QModelIndex &index);
     void selectDriveOf(const QString &path);
+    void fillFolders();
+    void onFolderActivated(QListWidgetItem *item);
 
     WebPanelHost &m_host;
     QComboBox *m_cboFile = nullptr;
     QComboBox *m_drive = nullptr;
-    QTreeView *m_dir = nullptr;
+    QListWidget *m_dir = nullptr;
     QListView *m_file = nullptr;
-    QFileSystemModel *m_dirModel = nullptr;
-    QFileSystemModel *m_fileModel = nullptr;
+    FileListModel *m_files = nullptr;
     QString m_folder;
     QString m_pattern = QStringLiteral("*.*");
     QString m_driveRoot;
+    QString m_keptSelection;
 };

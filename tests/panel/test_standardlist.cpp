@@ -1,7 +1,9 @@
 #include "panel/filebrowserrules.h"
+#include "panel/folderlisting.h"
 #include "panel/standardlist.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -145,4 +147,33 @@ TEST(FileBrowserRules, PatternsAndPaths)
     EXPECT_EQ(FileBrowserRules::nameFilters(QStringLiteral("*.*")), QStringList{QStringLiteral("*")});
     EXPECT_EQ(FileBrowserRules::join(QStringLiteral("/"), QStringLiteral("index.htm")), QStringLiteral("/index.htm"));
     EXPECT_EQ(FileBrowserRules::join(QStringLiteral("/home/a"), QStringLiteral("x")), QStringLiteral("/home/a/x"));
+}
+
+TEST(FolderListing, SeparatesFoldersAndMatchesMasksWithoutCase)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"b.HTM", "a.htm", "c.css", "noext", ".hidden.htm"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("sub.htm"));
+    QDir(dir.path()).mkdir(QStringLiteral("Another"));
+    struct Case
+    {
+        const char *pattern;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"*.*", {".hidden.htm", "a.htm", "b.HTM", "c.css", "noext"}},
+        {"*.htm;*.html;*.css", {".hidden.htm", "a.htm", "b.HTM", "c.css"}},
+        {"*.rtf;*.txt", {}},
+        {"noext", {"noext"}},
+    };
+    for (const Case &c : cases) {
+        const FolderListing l = listFolder(dir.path(), FileBrowserRules::nameFilters(QString::fromLatin1(c.pattern)));
+        EXPECT_TRUE(l.ok);
+        EXPECT_EQ(l.files, c.files) << c.pattern;
+        EXPECT_EQ(l.folders, (QStringList{"Another", "sub.htm"})) << c.pattern;
+    }
+    EXPECT_FALSE(listFolder(dir.filePath(QStringLiteral("missing")), {QStringLiteral("*")}).ok);
 }

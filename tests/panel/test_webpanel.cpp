@@ -5,6 +5,7 @@
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "panel/filebrowserpanel.h"
+#include "panel/filelistmodel.h"
 #include "panel/standardlistmodel.h"
 #include "panel/webpanel.h"
 #include "panel/webstandardpage.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
@@ -71,7 +71,14 @@ protected:
 
     FileBrowserPanel *browser() { return m_frame->webPanel()->fileBrowser(); }
     QListView *fileList() { return m_frame->findChild<QListView *>(QStringLiteral("File1")); }
-    QTreeView *dirList() { return m_frame->findChild<QTreeView *>(QStringLiteral("Dir1")); }
+    QListWidget *dirList() { return m_frame->findChild<QListWidget *>(QStringLiteral("Dir1")); }
+    QStringList listedFolders()
+    {
+        QStringList names;
+        for (int i = 0; i < dirList()->count(); ++i)
+            names << dirList()->item(i)->text().trimmed();
+        return names;
+    }
 
     QStringList listedFiles()
     {
@@ -87,11 +94,11 @@ protected:
     // Selects a listed file as a click would; false when it is not listed (yet).
     bool selectFile(const QString &name)
     {
-        auto *model = static_cast<QFileSystemModel *>(fileList()->model());
-        const QModelIndex index = model->index(m_files.filePath(name));
-        if (!index.isValid() || index.parent() != fileList()->rootIndex())
+        FileListModel *model = browser()->fileModel();
+        const int row = model->rowOf(name);
+        if (row < 0)
             return false;
-        fileList()->setCurrentIndex(index);
+        fileList()->setCurrentIndex(model->index(row));
         return true;
     }
 
@@ -212,6 +219,7 @@ TEST_F(WebPanelTest, FoldersAreCreatedAndOnlyEmptyOnesRemoved)
     QTest::keyClick(dirList(), Qt::Key_Plus, Qt::KeypadModifier);
     const QString made = m_files.filePath(QStringLiteral("priklad"));
     ASSERT_TRUE(QFileInfo(made).isDir());
+    QTRY_VERIFY(listedFolders().contains(QStringLiteral("priklad")));
     // The same name again: an existing folder, silently nothing.
     m_fake->inputAnswers.enqueue(QStringLiteral("priklad"));
     QTest::keyClick(dirList(), Qt::Key_Plus, Qt::KeypadModifier);
@@ -229,6 +237,22 @@ TEST_F(WebPanelTest, FoldersAreCreatedAndOnlyEmptyOnesRemoved)
     QTest::keyClick(dirList(), Qt::Key_Delete);
     EXPECT_TRUE(QFileInfo(m_files.path()).isDir());
     EXPECT_EQ(m_fake->messages.size(), 2);
+}
+
+TEST_F(WebPanelTest, FolderListShowsTheWayDownAndEntersASubfolder)
+{
+    QDir(m_files.path()).mkdir(QStringLiteral("podslozka"));
+    writeFile(m_files.filePath(QStringLiteral("podslozka/uvnitr.htm")), "x");
+    QTRY_VERIFY(listedFolders().contains(QStringLiteral("podslozka")));
+    // The current folder is the last step of the way down, and it is the current row.
+    EXPECT_EQ(dirList()->currentItem()->text().trimmed(), QFileInfo(m_files.path()).fileName());
+    EXPECT_EQ(dirList()->item(0)->text(), QStringLiteral("/"));
+    QListWidgetItem *sub = dirList()->findItems(QStringLiteral("podslozka"), Qt::MatchEndsWith).value(0);
+    ASSERT_TRUE(sub);
+    dirList()->setCurrentItem(sub);
+    QTest::keyClick(dirList(), Qt::Key_Return);
+    EXPECT_EQ(browser()->folder(), m_files.filePath(QStringLiteral("podslozka")));
+    QTRY_COMPARE(listedFiles(), QStringList{"uvnitr.htm"});
 }
 
 TEST_F(WebPanelTest, ListFollowsTheDisk)
