@@ -7,6 +7,7 @@
 #include "app/programfolder.h"
 #include "app/settingskeys.h"
 #include "app/webaddress.h"
+#include "app/windowarrangement.h"
 #include "editor/documenttexts.h"
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
@@ -66,15 +67,20 @@ const ToolbarButton kMainButtons[] = {
     {"exit", "Konec (F4)", "Konec", QStyle::SP_DialogCloseButton},
 };
 
-// The bars the Tools menu toggles, with the command that ticks each.
+// The bars the Tools menu toggles: the command that ticks each and the settings key that
+// remembers it (the attribute toolbar always starts visible).
 struct BarRow
 {
     frmMDI::Bar bar;
     const char *command;
+    const SettingKey *key;
 };
 const BarRow kBars[] = {
-    {frmMDI::Bar::Main, "barMain"}, {frmMDI::Bar::Html, "barHtml"}, {frmMDI::Bar::Attribute, "barAttribute"},
-    {frmMDI::Bar::Web, "barWeb"}, {frmMDI::Bar::Status, "barStatus"},
+    {frmMDI::Bar::Main, "barMain", &SettingsKeys::ToolsMain},
+    {frmMDI::Bar::Html, "barHtml", &SettingsKeys::ToolsHtml},
+    {frmMDI::Bar::Attribute, "barAttribute", nullptr},
+    {frmMDI::Bar::Web, "barWeb", &SettingsKeys::ToolsWeb},
+    {frmMDI::Bar::Status, "barStatus", &SettingsKeys::StatusBar},
 };
 
 
@@ -142,6 +148,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 
     m_status = new StatusPanels(this);
     setStatusBar(m_status);
+    m_bars = {m_tbarMain, m_tbarHtml, m_tbAtribut, m_tbarWeb, m_status};
     connect(m_status, &StatusPanels::PanelClick, this, &frmMDI::onPanelClick);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
 
@@ -211,27 +218,18 @@ void frmMDI::showMenusOf(frmDoc *doc)
 
 void frmMDI::Load()
 {
-    // Each value is applied on its own; one that does not convert leaves the designed state.
-    bool ok = false;
-    const int state = SettingsKeys::read(SettingsKeys::AppWindowState).trimmed().toInt(&ok);
-    if (ok && state == 2)
+    // A value that does not convert or makes no sense is read as its key's default, which is
+    // the designed state.
+    const int state = SettingsKeys::readInt(SettingsKeys::AppWindowState);
+    if (state == 2)
         setWindowState(Qt::WindowMaximized);
-    else if (ok && state == 1)
+    else if (state == 1)
         setWindowState(Qt::WindowMinimized);
-    const SettingKey *visibility[] = {&SettingsKeys::ToolsMain, &SettingsKeys::ToolsHtml,
-                                      &SettingsKeys::ToolsWeb, &SettingsKeys::StatusBar};
-    const Bar bars[] = {Bar::Main, Bar::Html, Bar::Web, Bar::Status};
-    for (int i = 0; i < 4; ++i) {
-        const QString text = SettingsKeys::read(*visibility[i]).trimmed();
-        // Only the words the frame writes itself decide; anything else keeps the bar visible.
-        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-            setBarVisible(bars[i], true);
-        else if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-            setBarVisible(bars[i], false);
+    for (const BarRow &row : kBars) {
+        if (row.key)
+            setBarVisible(row.bar, SettingsKeys::readBool(*row.key));
     }
-    const double width = SettingsKeys::read(SettingsKeys::ToolsWebWidth).trimmed().toDouble(&ok);
-    if (ok)
-        m_sideWidth.setTwips(width);
+    m_sideWidth.setTwips(SettingsKeys::readNumber(SettingsKeys::ToolsWebWidth));
     FileBrowserPanel *files = m_webPanel->fileBrowser();
     files->setFolder(SettingsKeys::read(SettingsKeys::FileDirPath));
     files->setPattern(SettingsKeys::read(SettingsKeys::FilePattern));
@@ -239,6 +237,7 @@ void frmMDI::Load()
 
     m_webPanel->LoadStandardLists();
     m_webPanel->setupTemplateLists();
+    // The shared starting values of printing and search.
     PrintSettings &print = printSettings();
     print.LeftMargin = print.RightMargin = print.TopMargin = print.BottomMargin = 1;
     print.PrintRequested = false;
@@ -254,23 +253,18 @@ void frmMDI::ResizeMDI()
 void frmMDI::PlusBarFile()
 {
     m_sideWidth.PlusBarFile();
+    ResizeMDI();
 }
 
 void frmMDI::MinusBarFile()
 {
     m_sideWidth.MinusBarFile();
+    ResizeMDI();
 }
 
 QWidget *frmMDI::barWidget(Bar bar) const
 {
-    switch (bar) {
-    case Bar::Main: return m_tbarMain;
-    case Bar::Html: return m_tbarHtml;
-    case Bar::Attribute: return m_tbAtribut;
-    case Bar::Web: return m_tbarWeb;
-    case Bar::Status: return m_status;
-    }
-    return nullptr;
+    return m_bars.at(size_t(bar));
 }
 
 bool frmMDI::isBarVisible(Bar bar) const
@@ -321,20 +315,13 @@ QList<frmDoc *> frmMDI::documents() const
 
 frmDoc::Look frmMDI::editorLook() const
 {
-    // Each value that does not convert leaves its designed state.
+    // In the order the settings file lists them; a value that makes no sense reads as the default.
     frmDoc::Look look;
-    bool ok = false;
-    const int state = SettingsKeys::read(SettingsKeys::EditorWindowState).trimmed().toInt(&ok);
-    if (ok)
-        look.windowState = state;
+    look.windowState = SettingsKeys::readInt(SettingsKeys::EditorWindowState);
     look.fontName = SettingsKeys::read(SettingsKeys::FontName);
-    const double fontSize = SettingsKeys::read(SettingsKeys::FontSize).trimmed().toDouble(&ok);
-    if (ok)
-        look.fontSize = fontSize;
-    if (const auto color = ColorNumber::parse(SettingsKeys::read(SettingsKeys::FontColor)))
-        look.textColor = ColorNumber::toColor(*color, palette());
-    if (const auto color = ColorNumber::parse(SettingsKeys::read(SettingsKeys::BGcolor)))
-        look.backColor = ColorNumber::toColor(*color, palette());
+    look.fontSize = SettingsKeys::readNumber(SettingsKeys::FontSize);
+    look.textColor = ColorNumber::toColor(SettingsKeys::readColor(SettingsKeys::FontColor), palette());
+    look.backColor = ColorNumber::toColor(SettingsKeys::readColor(SettingsKeys::BGcolor), palette());
     return look;
 }
 
@@ -429,46 +416,22 @@ void frmMDI::showPosition(frmDoc *doc)
 void frmMDI::arrange(Arrange mode)
 {
     const QList<QMdiSubWindow *> subs = m_mdi->subWindowList();
-    switch (mode) {
-    case Arrange::Cascade:
-        m_mdi->cascadeSubWindows();
-        return;
-    case Arrange::Icons: {
-        // Minimised windows line up along the bottom edge.
-        int x = 0;
-        for (QMdiSubWindow *sub : subs) {
-            if (!sub->isMinimized())
-                continue;
-            const QSize size = sub->size();
-            sub->move(x, m_mdi->viewport()->height() - size.height());
-            x += size.width();
+    std::vector<ArrangedWindow> windows;
+    for (QMdiSubWindow *sub : subs)
+        windows.push_back({sub->size(), sub->isMinimized()});
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_mdi);
+    const auto placed = arrangeWindows(mode, m_mdi->viewport()->size(), windows, step);
+    for (int i = 0; i < subs.size(); ++i) {
+        if (!placed[size_t(i)])
+            continue;
+        QMdiSubWindow *sub = subs.at(i);
+        if (sub->isMinimized()) {
+            sub->move(placed[size_t(i)]->topLeft());
+            continue;
         }
-        return;
-    }
-    case Arrange::TileHorizontal:
-    case Arrange::TileVertical: {
-        QList<QMdiSubWindow *> visible;
-        for (QMdiSubWindow *sub : subs) {
-            if (!sub->isMinimized())
-                visible << sub;
-        }
-        if (visible.isEmpty())
-            return;
-        const QRect area = m_mdi->viewport()->rect();
-        const int n = visible.size();
-        for (int i = 0; i < n; ++i) {
-            QMdiSubWindow *sub = visible.at(i);
+        if (sub->isMaximized())
             sub->showNormal();
-            if (mode == Arrange::TileHorizontal) {
-                const int h = area.height() / n;
-                sub->setGeometry(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
-            } else {
-                const int w = area.width() / n;
-                sub->setGeometry(i * w, 0, i == n - 1 ? area.width() - i * w : w, area.height());
-            }
-        }
-        return;
-    }
+        sub->setGeometry(*placed[size_t(i)]);
     }
 }
 
@@ -585,12 +548,11 @@ void frmMDI::writeSettings()
 {
     const Qt::WindowStates states = windowState();
     const int state = (states & Qt::WindowMinimized) ? 1 : (states & Qt::WindowMaximized) ? 2 : 0;
-    const auto word = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
     SettingsKeys::write(SettingsKeys::AppWindowState, QString::number(state));
-    SettingsKeys::write(SettingsKeys::ToolsMain, word(isBarVisible(Bar::Main)));
-    SettingsKeys::write(SettingsKeys::ToolsHtml, word(isBarVisible(Bar::Html)));
-    SettingsKeys::write(SettingsKeys::ToolsWeb, word(isBarVisible(Bar::Web)));
-    SettingsKeys::write(SettingsKeys::StatusBar, word(isBarVisible(Bar::Status)));
+    for (const BarRow &row : kBars) {
+        if (row.key)
+            SettingsKeys::write(*row.key, isBarVisible(row.bar) ? QStringLiteral("True") : QStringLiteral("False"));
+    }
     SettingsKeys::write(SettingsKeys::ToolsWebWidth, QString::number(m_sideWidth.twips(), 'g', 7));
     SettingsKeys::write(SettingsKeys::FileDirPath, m_webPanel->fileBrowser()->folder());
     SettingsKeys::write(SettingsKeys::FilePattern, m_webPanel->fileBrowser()->pattern());

@@ -2,10 +2,13 @@
 
 #include "app/sidepanelwidth.h"
 #include "app/statuspanels.h"
+#include "app/windowarrangement.h"
 #include "editor/frmdoc.h"
 #include "panel/framepanelhost.h"
 
 #include <QMainWindow>
+
+#include <array>
 
 class CommandRegistry;
 class QAction;
@@ -25,7 +28,7 @@ class frmMDI : public QMainWindow
 
 public:
     enum class Bar { Main, Html, Attribute, Web, Status };
-    enum class Arrange { Cascade, TileHorizontal, TileVertical, Icons };
+    using Arrange = ArrangeMode;
 
     explicit frmMDI(QWidget *parent = nullptr);
     ~frmMDI() override;
@@ -33,6 +36,7 @@ public:
     // Reads and applies the layout settings; the rest of the frame's load sequence.
     void Load();
     void ResizeMDI();
+    // One step of the side panel's width, laid out at once.
     void PlusBarFile();
     void MinusBarFile();
     double sidePanelTwips() const { return m_sideWidth.twips(); }
@@ -98,6 +102,7 @@ private:
     FramePanelHost m_panelHost{*this};
     WebPanel *m_webPanel = nullptr;
     StatusPanels *m_status = nullptr;
+    std::array<QWidget *, 5> m_bars{}; // in the order of Bar
     SidePanelWidth m_sideWidth;
     bool m_unloaded = false;
 };

@@ -48,11 +48,9 @@ void FramePanelHost::openFile(const QString &path)
 void FramePanelHost::narrowPanel()
 {
     m_frame.MinusBarFile();
-    m_frame.ResizeMDI();
 }
 
 void FramePanelHost::widenPanel()
 {
     m_frame.PlusBarFile();
-    m_frame.ResizeMDI();
 }

@@ -395,3 +395,41 @@ TEST_F(FrameTest, FrameMenuShowsWithoutDocumentsAndRunsTheSameCommands)
     frame().files().NewDocument();
     EXPECT_FALSE(action("mTweb")->isChecked());
 }
+
+TEST_F(FrameTest, SenselessStoredSizesAreNeitherAppliedNorWrittenBack)
+{
+    const QString ini = file(QStringLiteral("Lantix.ini"));
+    Ini::write(ini, QStringLiteral("Application"), QStringLiteral("ToolsWeb_Width"), QStringLiteral("999999"));
+    Ini::write(ini, QStringLiteral("Editor"), QStringLiteral("FontSize"), QStringLiteral("nan"));
+    EXPECT_EQ(frame().sidePanelTwips(), 2595);
+    EXPECT_LT(frame().findChild<QWidget *>(QStringLiteral("tbarWeb"))->width(), frame().width() / 2);
+    EXPECT_EQ(frame().editorLook().fontSize, 10.0);
+    ASSERT_TRUE(frame().close());
+    EXPECT_EQ(Ini::read(ini, QStringLiteral("Application"), QStringLiteral("ToolsWeb_Width"), {}),
+              QStringLiteral("2595"));
+}
+
+TEST_F(FrameTest, WidthStepsResizeTheSidePanelAtOnce)
+{
+    QWidget *panel = frame().findChild<QWidget *>(QStringLiteral("tbarWeb"));
+    const int before = panel->width();
+    frame().PlusBarFile();
+    EXPECT_GT(panel->width(), before);
+    frame().MinusBarFile();
+    frame().MinusBarFile();
+    EXPECT_LT(panel->width(), before);
+}
+
+TEST_F(FrameTest, WindowMenuTilesTheDocumentsSideBySide)
+{
+    frmDoc *first = frame().files().NewDocument();
+    frmDoc *second = frame().files().NewDocument();
+    trigger("mWtileVertical");
+    const QRect a = sub(first)->geometry();
+    const QRect b = sub(second)->geometry();
+    const QSize area = frame().mdiArea()->viewport()->size();
+    EXPECT_EQ(a.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(b.left(), a.right() + 1);
+    EXPECT_EQ(a.height(), area.height());
+    EXPECT_EQ(a.width() + b.width(), area.width());
+}
