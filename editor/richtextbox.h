@@ -35,6 +35,12 @@ public:
     // Replaces [position, position + length) in one change, keeping the caret rules of setSelText.
     void replaceRange(qint64 position, qint64 length, const QString &text);
 
+    // Brackets many replaceRange calls (replace all): each still raises its own Change, but
+    // the document lays itself out and the caret is placed and shown once, at the end.
+    void beginEditBlock();
+    void endEditBlock();
+    bool inEditBlock() const { return m_editBlockDepth > 0; }
+
     // The whole content as RTF, and rich text put in place of the selection as one change
     // (false, and nothing changes, when the bytes are not RTF).
     QByteArray TextRTF() const;
@@ -83,6 +89,8 @@ public:
 signals:
     void Change(const TextChange &change);
     void SelChange();
+    // The outermost edit block ended: listeners that skipped work per Change catch up.
+    void EditBlockEnded();
     // Windows virtual-key code and Shift bits (1 Shift, 2 Ctrl, 4 Alt);
     // a listener sets *keyCode to 0 to drop the key.
     void KeyDown(int *keyCode, int shift);
@@ -126,6 +134,10 @@ private:
     int m_snapTo = 0;
     int m_snapDocLength = 0;
     QString m_snapText;
+
+    int m_editBlockDepth = 0;
+    QTextCursor m_editBlock;
+    QTextCursor m_editBlockCaret;
 
     qint64 m_lastAnchor = -1;
     qint64 m_lastPosition = -1;
