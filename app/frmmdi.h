@@ -11,6 +11,7 @@
 #include <array>
 
 class CommandRegistry;
+class RecoveryGuard;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -49,6 +50,7 @@ public:
     StatusPanels *statusPanels() const { return m_status; }
     WebPanel *webPanel() const { return m_webPanel; }
     CommandRegistry &commands() const { return *m_commands; }
+    RecoveryGuard &recovery() const { return *m_recovery; }
     // The look of a new document window, as the settings give it.
     frmDoc::Look editorLook() const;
 
@@ -91,6 +93,7 @@ private:
     QWidget *barWidget(Bar bar) const;
 
     CommandRegistry *m_commands = nullptr;
+    RecoveryGuard *m_recovery = nullptr;
     DocumentFiles *m_files = nullptr;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_tbarMain = nullptr;
