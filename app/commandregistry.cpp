@@ -11,6 +11,7 @@
 #include "editor/richtextbox.h"
 #include "editor/searchcommands.h"
 #include "ftp/frmftp.h"
+#include "options/frmoptions.h"
 #include "platform/services.h"
 #include "print/documentprinter.h"
 #include "rtf/frmconvert.h"
@@ -190,7 +191,8 @@ const CommandRow kCommands[] = {
         ftp->setAttribute(Qt::WA_DeleteOnClose);
         ftp->show(); }),
     separator(),
-    cmd("options", "mToptions", "&Možnosti...", nullptr, Group::Document),
+    cmd("options", "mToptions", "&Možnosti...", nullptr, Group::Document, [](frmMDI &f, frmDoc *d) {
+        showOptionsWindow(&f, d ? d->rtbText() : nullptr); }),
 
     menu("mnuWindow", "&Okno"),
     cmd("windowNew", "mWnew", "&Nové okno", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.files().NewDocument(); }),

@@ -14,6 +14,8 @@
 #include "editor/documenttexts.h"
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
+#include "panel/filebrowserpanel.h"
+#include "panel/webpanel.h"
 #include "platform/services.h"
 #include "print/printsettings.h"
 #include "tags/tagtoolbars.h"
@@ -84,17 +86,6 @@ const BarRow kBars[] = {
     {frmMDI::Bar::Attribute, "barAttribute", nullptr},
     {frmMDI::Bar::Web, "barWeb", &SettingsKeys::ToolsWeb},
     {frmMDI::Bar::Status, "barStatus", &SettingsKeys::StatusBar},
-};
-
-// Seven reference pages and the file browser of the side panel, in tab order.
-struct WebPage
-{
-    const char *caption;
-    const char *frame;
-};
-const WebPage kWebPages[] = {
-    {"Soubory", "fFile"}, {"HTML", "fHtml"}, {"CSS", "fCss"}, {"JavaScript", "fJs"},
-    {"ASP", "fAsp"}, {"PHP", "fPhp"}, {"VRML", "fVrml"}, {"XML", "fXml"},
 };
 
 
@@ -224,11 +215,7 @@ void frmMDI::buildSidePanel()
     m_tsWeb->setObjectName(QStringLiteral("tsWeb"));
     m_tsWeb->setUsesScrollButtons(true);
     m_tsWeb->setPalette(QApplication::palette());
-    for (const WebPage &page : kWebPages) {
-        auto *frame = new QWidget(m_tsWeb);
-        frame->setObjectName(QString::fromLatin1(page.frame));
-        m_tsWeb->addTab(frame, QString::fromUtf8(page.caption));
-    }
+    m_webPanel = new WebPanel(m_tsWeb, m_panelHost);
     layout->addWidget(m_tsWeb);
 }
 
@@ -254,10 +241,13 @@ void frmMDI::Load()
             setBarVisible(row.bar, SettingsKeys::readBool(*row.key));
     }
     m_sideWidth.setTwips(SettingsKeys::readNumber(SettingsKeys::ToolsWebWidth));
-    m_fileDirPath = SettingsKeys::read(SettingsKeys::FileDirPath);
-    m_filePattern = SettingsKeys::read(SettingsKeys::FilePattern);
+    FileBrowserPanel *files = m_webPanel->fileBrowser();
+    files->setFolder(SettingsKeys::read(SettingsKeys::FileDirPath));
+    files->setPattern(SettingsKeys::read(SettingsKeys::FilePattern));
     ResizeMDI();
 
+    m_webPanel->LoadStandardLists();
+    m_webPanel->setupTemplateLists();
     // The shared starting values of printing and search.
     PrintSettings &print = printSettings();
     print.LeftMargin = print.RightMargin = print.TopMargin = print.BottomMargin = 1;
@@ -500,11 +490,14 @@ void frmMDI::onPanelClick(StatusPanels::Panel panel)
 
 void frmMDI::ShowProgramHelp()
 {
-    const QString path = ProgramFolder::path(QStringLiteral("\\Lantix.chm"));
+    const QString path = ProgramFolder::dataFile(QStringLiteral("Lantix.chm"));
     if (fileExists(path)) {
         services().openExternal(path);
         return;
     }
+    // Without the compiled help the program's own manual of web pages stands in.
+    if (openHelpFile(ProgramFolder::dataFile(QStringLiteral("napoveda/index.htm"))))
+        return;
     services().message(QStringLiteral("Bohužel soubor z nápovědou není na svém umístění nebo nebyla "
                                       "nainstalována!\r\n[ ")
                            + QDir::toNativeSeparators(path)
@@ -521,15 +514,15 @@ bool frmMDI::openHelpFile(const QString &path)
 
 QString frmMDI::onlineHelpPath()
 {
-    return ProgramFolder::path(QStringLiteral("\\napoveda\\online.htm"));
+    return ProgramFolder::dataFile(QStringLiteral("napoveda/online.htm"));
 }
 
 void frmMDI::openManual(const QString &language)
 {
     for (const Manual &m : kManuals) {
         if (language == QLatin1String(m.language)) {
-            if (!openHelpFile(ProgramFolder::path(QString::fromLatin1(m.folder))))
-                openHelpFile(ProgramFolder::path(QString::fromLatin1(m.compiled)));
+            if (!openHelpFile(ProgramFolder::dataFile(QString::fromLatin1(m.folder))))
+                openHelpFile(ProgramFolder::dataFile(QString::fromLatin1(m.compiled)));
             return;
         }
     }
@@ -584,6 +577,6 @@ void frmMDI::writeSettings()
             SettingsKeys::write(*row.key, isBarVisible(row.bar) ? QStringLiteral("True") : QStringLiteral("False"));
     }
     SettingsKeys::write(SettingsKeys::ToolsWebWidth, QString::number(m_sideWidth.twips(), 'g', 7));
-    SettingsKeys::write(SettingsKeys::FileDirPath, m_fileDirPath);
-    SettingsKeys::write(SettingsKeys::FilePattern, m_filePattern);
+    SettingsKeys::write(SettingsKeys::FileDirPath, m_webPanel->fileBrowser()->folder());
+    SettingsKeys::write(SettingsKeys::FilePattern, m_webPanel->fileBrowser()->pattern());
 }

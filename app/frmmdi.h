@@ -4,6 +4,7 @@
 #include "app/statuspanels.h"
 #include "app/windowarrangement.h"
 #include "editor/frmdoc.h"
+#include "panel/framepanelhost.h"
 
 #include <QMainWindow>
 
@@ -19,6 +20,7 @@ class QTabWidget;
 class QToolBar;
 class DocumentFiles;
 class SourceColouring;
+class WebPanel;
 
 // The main frame: assembles the bars, the side panel, the document area and the menus, and
 // ties each document window's signals to them.
@@ -48,6 +50,7 @@ public:
     DocumentFiles &files() { return *m_files; }
     SourceColouring &colouring() { return *m_colouring; }
     StatusPanels *statusPanels() const { return m_status; }
+    WebPanel *webPanel() const { return m_webPanel; }
     CommandRegistry &commands() const { return *m_commands; }
     RecoveryGuard &recovery() const { return *m_recovery; }
     // The look of a new document window, as the settings give it.
@@ -102,10 +105,10 @@ private:
     QToolBar *m_tbAtribut = nullptr;
     QWidget *m_tbarWeb = nullptr;
     QTabWidget *m_tsWeb = nullptr;
+    FramePanelHost m_panelHost{*this};
+    WebPanel *m_webPanel = nullptr;
     StatusPanels *m_status = nullptr;
     std::array<QWidget *, 5> m_bars{}; // in the order of Bar
     SidePanelWidth m_sideWidth;
-    QString m_fileDirPath;
-    QString m_filePattern;
     bool m_unloaded = false;
 };
