@@ -10,7 +10,7 @@ packages=(
   python3-pyftpdlib vsftpd
   poppler-utils
   desktop-file-utils appstream file dpkg-dev
-  tidy libxml2-utils
+  libxml2-utils
   fonts-dejavu-core
   libtidy-dev tidy
 )
