@@ -3,7 +3,7 @@
 // medians and ratios of processor time; run by hand (offscreen). Sections: type undo open replace rtf.
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "platform/qtservices.h"

@@ -15,10 +15,10 @@ const KeyBinding kPlainKeys[] = {
 };
 
 const KeyBinding kCtrlKeys[] = {
-    {65, KeyAction::SelectAll, nullptr, nullptr},
-    {86, KeyAction::Paste, nullptr, nullptr},
-    {89, KeyAction::Redo, nullptr, nullptr},
-    {90, KeyAction::Undo, nullptr, nullptr},
+    {65, KeyAction::Command, "selectAll", nullptr},
+    {86, KeyAction::Command, "paste", nullptr},
+    {89, KeyAction::Command, "redo", nullptr},
+    {90, KeyAction::Command, "undo", nullptr},
     {98, KeyAction::Wrap, "<SMALL>", "</SMALL>"}, // keypad 2
     {104, KeyAction::Wrap, "<BIG>", "</BIG>"},    // keypad 8
 };

@@ -4,13 +4,13 @@
 
 // Keys the document window handles itself before its text control sees them. Key codes
 // are Windows virtual-key codes; shift bits are 1 Shift, 2 Ctrl, 4 Alt.
-enum class KeyAction { Put, Wrap, SelectAll, Paste, Undo, Redo };
+enum class KeyAction { Put, Wrap, Command };
 
 struct KeyBinding
 {
     int keyCode;
     KeyAction action;
-    const char *a; // Put: the text; Wrap: the text before the selection
+    const char *a; // Put: the text; Wrap: the text before the selection; Command: its id
     const char *b; // Wrap: the text after the selection
 };
 

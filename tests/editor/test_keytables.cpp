@@ -19,10 +19,10 @@ struct KeyCase
 
 const KeyCase kKeyCases[] = {
     {9, 0, KeyAction::Put, "\t", "\t"},
-    {65, 2, KeyAction::SelectAll, nullptr, nullptr},
-    {86, 2, KeyAction::Paste, nullptr, nullptr},
-    {89, 2, KeyAction::Redo, nullptr, nullptr},
-    {90, 2, KeyAction::Undo, nullptr, nullptr},
+    {65, 2, KeyAction::Command, nullptr, nullptr},
+    {86, 2, KeyAction::Command, nullptr, nullptr},
+    {89, 2, KeyAction::Command, nullptr, nullptr},
+    {90, 2, KeyAction::Command, nullptr, nullptr},
     {98, 2, KeyAction::Wrap, "<SMALL>abc</SMALL>", "<SMALL></SMALL>"},
     {104, 2, KeyAction::Wrap, "<BIG>abc</BIG>", "<BIG></BIG>"},
     {13, 3, KeyAction::Put, "<BR>", "<BR>"},
