@@ -103,7 +103,7 @@ TEST_F(RichDocumentTest, RichDocumentSavedAsHtmlWritesItsPlainText)
     EXPECT_FALSE(doc->rtbText()->isRich()) << "a new document is plain";
     m_fake->clipRtf = QStringLiteral("{\\rtf1\\ansi {\\b tu\\'e8n\\'fd} text\\par}");
     doc->onSelChange();
-    doc->action(QStringLiteral("mEpasteSpecial"))->trigger();
+    m_frame.findChild<QAction *>(QStringLiteral("mEpasteSpecial"))->trigger();
     EXPECT_TRUE(doc->rtbText()->isRich());
 
     const QString path = m_folder.filePath(QStringLiteral("doc.htm"));
