@@ -112,15 +112,15 @@ bool RichTextBox::event(QEvent *e)
 
 RichTextBox::EditBlock::EditBlock(RichTextBox &box) : m_box(box)
 {
-    m_box.beginBatch();
+    m_box.beginEditBlock();
 }
 
 RichTextBox::EditBlock::~EditBlock()
 {
-    m_box.endBatch();
+    m_box.endEditBlock();
 }
 
-void RichTextBox::beginBatch()
+void RichTextBox::beginEditBlock()
 {
     if (m_batchDepth == 0) {
         emitPendingUserChange();
@@ -131,8 +131,10 @@ void RichTextBox::beginBatch()
     ++m_batchDepth;
 }
 
-void RichTextBox::endBatch()
+void RichTextBox::endEditBlock()
 {
+    if (m_batchDepth == 0)
+        return;
     if (m_batchDepth > 1) {
         --m_batchDepth;
         return;
@@ -254,7 +256,7 @@ void RichTextBox::replaceDocumentRange(int from, int to, const QString &text)
     c.beginEditBlock();
     c.insertText(LineBreaks::crLfToLf(inserted));
     c.endEditBlock();
-    setTextCursor(c);
+    setTextCursor(c); // inside an edit block: placed and shown once, when it ends
     --m_programmatic;
     emit Change(TextChange{modelFrom, removed, inserted, SelStart(), textLength()});
     if (m_userEditDepth > 0)

@@ -46,9 +46,12 @@ public:
     // Replaces [position, position + length) in one change, keeping the caret rules of setSelText.
     void replaceRange(qint64 position, qint64 length, const QString &text);
 
-    // Many assignments laid out once: while an EditBlock lives, each replaceRange or
-    // setSelText still raises its own Change at once, but the view relays out and
-    // announces the selection only when the outermost block ends (replace all).
+    // Many assignments laid out once (replace all): between beginEditBlock and the matching
+    // endEditBlock, or while an EditBlock lives, each replaceRange or setSelText still
+    // raises its own Change at once, but the view relays out, places the caret and
+    // announces the selection only when the outermost block ends.
+    void beginEditBlock();
+    void endEditBlock();
     class EditBlock
     {
     public:
@@ -145,8 +148,6 @@ private:
     void onSelectionMaybeChanged();
     void applySelectionVisibility();
     void setPaletteColor(QPalette::ColorRole role, const QColor &color);
-    void beginBatch();
-    void endBatch();
 
     QString m_tag;
     bool m_selectionHidden = false;
@@ -164,6 +165,7 @@ private:
     // Open EditBlocks: the caret lives here until the outermost one ends.
     int m_batchDepth = 0;
     QTextCursor m_batchCursor;
+
 
     qint64 m_lastAnchor = -1;
     qint64 m_lastPosition = -1;
