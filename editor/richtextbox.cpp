@@ -145,6 +145,7 @@ void RichTextBox::endEditBlock()
     m_batchDepth = 0;
     setTextCursor(caret);
     --m_programmatic;
+    emit EditBlockEnded();
     onSelectionMaybeChanged();
 }
 

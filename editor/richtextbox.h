@@ -63,6 +63,7 @@ public:
     private:
         RichTextBox &m_box;
     };
+    bool inEditBlock() const { return m_batchDepth > 0; }
 
     // The whole content as RTF, and rich text put in place of the selection as one change
     // (false, and nothing changes, when the bytes are not RTF).
@@ -125,6 +126,8 @@ public:
 signals:
     void Change(const TextChange &change);
     void SelChange();
+    // The outermost edit block ended: listeners that skipped work per Change catch up.
+    void EditBlockEnded();
     // Windows virtual-key code and Shift bits (1 Shift, 2 Ctrl, 4 Alt);
     // a listener sets *keyCode to 0 to drop the key.
     void KeyDown(int *keyCode, int shift);
