@@ -5,6 +5,7 @@
 #include "app/documentfiles.h"
 #include "app/frmabout.h"
 #include "app/programfolder.h"
+#include "app/recoveryguard.h"
 #include "app/settingskeys.h"
 #include "app/webaddress.h"
 #include "app/windowarrangement.h"
@@ -24,8 +25,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -123,6 +126,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Lantora Web"));
     m_files = new DocumentFiles(*this);
     m_commands = new CommandRegistry(*this);
+    m_recovery = new RecoveryGuard(ProgramFolder::recoveryFolder(), this);
 
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
@@ -355,6 +359,7 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
         m_commands->editMenu()->popup(at);
     });
     connect(doc, &frmDoc::closed, this, [this, doc] { terminateDocument(doc); });
+    m_recovery->watch(doc);
     doc->setSaveHandler([this](frmDoc &d) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(d.parentWidget()))
             m_mdi->setActiveSubWindow(sub);
@@ -401,6 +406,11 @@ void frmMDI::activateDocument(frmDoc *doc)
     m_status->setPanelEnabled(StatusPanels::Panel::Modified, doc->isModified());
     m_commands->refresh(doc);
     doc->EnableUndoRedo();
+    // Asked once the activation is over: the question moves the focus itself.
+    QTimer::singleShot(0, this, [this, doc = QPointer<frmDoc>(doc)] {
+        if (doc && ActiveForm() == doc)
+            m_files->checkOnDisk(doc);
+    });
 }
 
 void frmMDI::terminateDocument(frmDoc *doc)

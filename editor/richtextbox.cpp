@@ -112,15 +112,15 @@ bool RichTextBox::event(QEvent *e)
 
 RichTextBox::EditBlock::EditBlock(RichTextBox &box) : m_box(box)
 {
-    m_box.beginEditBlock();
+    m_box.beginBatch();
 }
 
 RichTextBox::EditBlock::~EditBlock()
 {
-    m_box.endEditBlock();
+    m_box.endBatch();
 }
 
-void RichTextBox::beginEditBlock()
+void RichTextBox::beginBatch()
 {
     if (m_batchDepth == 0) {
         emitPendingUserChange();
@@ -131,7 +131,7 @@ void RichTextBox::beginEditBlock()
     ++m_batchDepth;
 }
 
-void RichTextBox::endEditBlock()
+void RichTextBox::endBatch()
 {
     if (m_batchDepth == 0)
         return;

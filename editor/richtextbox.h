@@ -46,12 +46,9 @@ public:
     // Replaces [position, position + length) in one change, keeping the caret rules of setSelText.
     void replaceRange(qint64 position, qint64 length, const QString &text);
 
-    // Many assignments laid out once (replace all): between beginEditBlock and the matching
-    // endEditBlock, or while an EditBlock lives, each replaceRange or setSelText still
-    // raises its own Change at once, but the view relays out, places the caret and
-    // announces the selection only when the outermost block ends.
-    void beginEditBlock();
-    void endEditBlock();
+    // Many assignments laid out once (replace all): while an EditBlock lives, each
+    // replaceRange or setSelText still raises its own Change at once, but the view relays
+    // out, places the caret and announces the selection only when the outermost block ends.
     class EditBlock
     {
     public:
@@ -141,6 +138,8 @@ protected:
 private:
     friend class UserEditScope;
     friend class TextViewHooks;
+    void beginBatch();
+    void endBatch();
 
     void replaceDocumentRange(int from, int to, const QString &text);
     void beginUserEdit();

@@ -11,7 +11,8 @@
 class Services
 {
 public:
-    enum class Buttons { Ok, YesNo };
+    // YesNoDefaultNo: for questions whose Yes can lose or overwrite something.
+    enum class Buttons { Ok, YesNo, YesNoDefaultNo };
     enum class Answer { Ok, Yes, No };
     enum class Icon { None, Information, Warning, Critical, Question };
 
