@@ -1,5 +1,8 @@
 #include "colour/sourcecolouring.h"
 
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
 #include "app/settingskeys.h"
 #include "colour/lazyhighlighter.h"
 #include "colour/viewportcolouring.h"
@@ -31,7 +34,12 @@ void SourceColouring::adopt(frmDoc *doc)
         return;
     m_docs.removeAll(nullptr);
     m_docs.append(doc);
-    ViewportColouring::attach(doc->rtbText());
+    // Plain documents are the coloured ones; a rich view is attached only to be switched off.
+    QAbstractScrollArea *view = doc->rtbText()->view();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(view))
+        ViewportColouring::attach(plain);
+    else if (auto *rich = qobject_cast<QTextEdit *>(view))
+        ViewportColouring::attach(rich);
     connect(doc, &frmDoc::captionChanged, this, [this, doc] { apply(doc); });
     apply(doc);
 }
@@ -59,7 +67,7 @@ void SourceColouring::apply(frmDoc *doc)
 {
     if (!doc)
         return;
-    if (LazyHighlighter *h = ViewportColouring::highlighterOf(doc->rtbText()))
+    if (LazyHighlighter *h = ViewportColouring::highlighterOf(doc->rtbText()->view()))
         h->setKind(m_enabled ? kindOf(doc) : SourceKind::None);
     emit statusChanged(doc);
 }
