@@ -3,6 +3,8 @@
 #include "platform/qtservices.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
 #include <unistd.h>
 
 int main(int argc, char **argv)
@@ -21,6 +23,15 @@ int main(int argc, char **argv)
     services.setDialogParent(frame);
     QObject::connect(frame, &frmMDI::endRequested, &app, &QApplication::quit);
     app.setQuitOnLastWindowClosed(true);
+    // The smoke run of the build scripts: prove the frame came up, then end.
+    if (qEnvironmentVariableIsSet("LANTORA_SMOKE")) {
+        QTimer::singleShot(0, frame, [frame] {
+            const bool shown = frame->isVisible();
+            std::printf("lantora-web smoke: main window %s\n", shown ? "shown" : "NOT shown");
+            std::fflush(stdout);
+            QCoreApplication::exit(shown ? 0 : 1);
+        });
+    }
     const int code = app.exec();
     delete frame;
     Services::install(nullptr);

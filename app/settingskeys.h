@@ -18,7 +18,7 @@ namespace SettingsKeys {
 
 inline QString path()
 {
-    return ProgramFolder::path(QStringLiteral("\\Lantix.ini"));
+    return ProgramFolder::settingsFile(QStringLiteral("Lantix.ini"));
 }
 
 inline constexpr SettingKey Intro{"Main", "Intro", "0"};
