@@ -22,7 +22,7 @@ QString fileName(const QString &prefix)
 QString path(const QString &prefix)
 {
     const QString name = fileName(prefix);
-    return name.isEmpty() ? QString() : ProgramFolder::path(name);
+    return name.isEmpty() ? QString() : ProgramFolder::settingsFileForReading(name);
 }
 
 QStringList parse(const QByteArray &bytes, int maxEntries)
