@@ -1,11 +1,49 @@
 #include "app/frmmdi.h"
 #include "app/startup.h"
+#include "editor/documentfiles.h"
+#include "editor/frmdoc.h"
 #include "platform/qtservices.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
+
+namespace {
+
+QStringList filesFromCommandLine(const QApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Editor zdrojového kódu HTML"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("soubory"),
+                                 QStringLiteral("Dokumenty, které se otevřou."),
+                                 QStringLiteral("[soubory...]"));
+    parser.process(app);
+    QStringList files;
+    for (const QString &name : parser.positionalArguments())
+        files << QFileInfo(name).absoluteFilePath();
+    return files;
+}
+
+// The smoke run of the build scripts: prove the frame came up with its documents, then end
+// the way a user does, so that the settings are written too.
+void reportSmokeAndQuit(frmMDI *frame)
+{
+    const bool shown = frame->isVisible();
+    std::printf("lantora-web smoke: main window %s\n", shown ? "shown" : "NOT shown");
+    for (const frmDoc *doc : frame->documents())
+        std::printf("lantora-web smoke: document %s\n", qPrintable(doc->caption()));
+    std::fflush(stdout);
+    frame->close();
+    QCoreApplication::exit(shown ? 0 : 1);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -15,7 +53,11 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lantora Web"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QApplication::setApplicationVersion(QStringLiteral(LANTORA_VERSION));
+    // Ties the windows to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.lantora_web.LantoraWeb"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lantora-web.png")));
+    const QStringList files = filesFromCommandLine(app);
 
     QtServices services;
     Services::install(&services);
@@ -23,15 +65,10 @@ int main(int argc, char **argv)
     services.setDialogParent(frame);
     QObject::connect(frame, &frmMDI::endRequested, &app, &QApplication::quit);
     app.setQuitOnLastWindowClosed(true);
-    // The smoke run of the build scripts: prove the frame came up, then end.
-    if (qEnvironmentVariableIsSet("LANTORA_SMOKE")) {
-        QTimer::singleShot(0, frame, [frame] {
-            const bool shown = frame->isVisible();
-            std::printf("lantora-web smoke: main window %s\n", shown ? "shown" : "NOT shown");
-            std::fflush(stdout);
-            QCoreApplication::exit(shown ? 0 : 1);
-        });
-    }
+    for (const QString &file : files)
+        frame->files().openPath(file);
+    if (qEnvironmentVariableIsSet("LANTORA_SMOKE"))
+        QTimer::singleShot(0, frame, [frame] { reportSmokeAndQuit(frame); });
     const int code = app.exec();
     delete frame;
     Services::install(nullptr);

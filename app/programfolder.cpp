@@ -17,6 +17,13 @@ QString normalised(const QString &relative)
     return rel;
 }
 
+// The user's folders may not exist yet on a fresh account.
+QString inMadeFolder(const QString &file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return file;
+}
+
 QString installedShareFolder()
 {
     if (!QCoreApplication::instance())
@@ -68,7 +75,8 @@ QString ProgramFolder::settingsFile(const QString &name)
 {
     if (isPortable())
         return path(name);
-    return QDir(userFolder(QStandardPaths::GenericConfigLocation)).filePath(normalised(name));
+    return inMadeFolder(
+        QDir(userFolder(QStandardPaths::GenericConfigLocation)).filePath(normalised(name)));
 }
 
 QString ProgramFolder::settingsFileForReading(const QString &name)
@@ -92,14 +100,16 @@ QString ProgramFolder::dataFileForWriting(const QString &relative)
 {
     if (isPortable())
         return path(relative);
-    return QDir(userFolder(QStandardPaths::GenericDataLocation)).filePath(normalised(relative));
+    return inMadeFolder(
+        QDir(userFolder(QStandardPaths::GenericDataLocation)).filePath(normalised(relative)));
 }
 
 QString ProgramFolder::previewFile(const QString &name)
 {
     if (isPortable())
         return path(name);
-    return QDir(userFolder(QStandardPaths::GenericCacheLocation)).filePath(normalised(name));
+    return inMadeFolder(
+        QDir(userFolder(QStandardPaths::GenericCacheLocation)).filePath(normalised(name)));
 }
 
 QString ProgramFolder::recoveryFolder()

@@ -9,6 +9,7 @@ packages=(
   xvfb xauth
   python3-pyftpdlib vsftpd
   poppler-utils
+  desktop-file-utils appstream file dpkg-dev
   fonts-dejavu-core
 )
 missing=()
