@@ -20,15 +20,18 @@
 #include "tags/frmhol.h"
 #include "tags/frmhscript.h"
 #include "tags/frmhselect.h"
+#include "tags/frmhstyle.h"
 #include "tags/frmhtable.h"
+#include "tags/frmhtmlcolor.h"
+#include "tags/frmhtmlsymbols.h"
 #include "tags/frmhul.h"
 
 namespace {
 
-using Factory = TagDialog *(*)(const TagDialog::DocumentProvider &, QWidget *);
+using Factory = QDialog *(*)(const TagDialog::DocumentProvider &, QWidget *);
 
 template <class Dialog>
-TagDialog *make(const TagDialog::DocumentProvider &document, QWidget *parent)
+QDialog *make(const TagDialog::DocumentProvider &document, QWidget *parent)
 {
     return new Dialog(document, parent);
 }
@@ -46,13 +49,15 @@ const struct
     {"frmHform", make<frmHform>},         {"frmHselect", make<frmHselect>}, {"frmHapplet", make<frmHapplet>},
     {"frmHobject", make<frmHobject>},     {"frmHembed", make<frmHembed>},   {"frmHscript", make<frmHscript>},
     {"frmHarea", make<frmHarea>},
+    {"frmHtmlColor", make<frmHtmlColor>}, {"frmHtmlSymbols", make<frmHtmlSymbols>},
+    {"frmHstyle", make<frmHstyle>},
 };
 
 } // namespace
 
 namespace TagDialogs {
 
-TagDialog *create(const QString &name, const TagDialog::DocumentProvider &document, QWidget *parent)
+QDialog *create(const QString &name, const TagDialog::DocumentProvider &document, QWidget *parent)
 {
     for (const auto &d : kDialogs) {
         if (name == QLatin1String(d.name))
@@ -61,12 +66,12 @@ TagDialog *create(const QString &name, const TagDialog::DocumentProvider &docume
     return nullptr;
 }
 
-TagDialog *open(const QString &name, const TagDialog::DocumentProvider &document, QWidget *parent)
+QDialog *open(const QString &name, const TagDialog::DocumentProvider &document, QWidget *parent, bool modal)
 {
-    TagDialog *dialog = create(name, document, parent);
+    QDialog *dialog = create(name, document, parent);
     if (!dialog)
         return nullptr;
-    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     dialog->show();
     return dialog;
 }

@@ -6,9 +6,11 @@
 namespace TagDialogs {
 
 // A new dialog, or nullptr for a name that is not one of them.
-TagDialog *create(const QString &name, const TagDialog::DocumentProvider &document, QWidget *parent);
-// Opens the dialog modally (without blocking the caller) and returns it; it deletes itself on close.
-TagDialog *open(const QString &name, const TagDialog::DocumentProvider &document, QWidget *parent);
+QDialog *create(const QString &name, const TagDialog::DocumentProvider &document, QWidget *parent);
+// Opens the dialog, modal unless told otherwise, without blocking the caller, and returns
+// it; it deletes itself when closed.
+QDialog *open(const QString &name, const TagDialog::DocumentProvider &document, QWidget *parent,
+              bool modal = true);
 QStringList names();
 
 } // namespace TagDialogs

@@ -7,6 +7,7 @@
 #include "support/fakeservices.h"
 #include "tags/tagdialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,14 +57,14 @@ protected:
         box()->setSelStart(qMax<qsizetype>(open, 0));
         box()->setSelLength(length);
     }
-    TagDialog *open(const char *name, bool withDocument = true)
+    QDialog *open(const char *name, bool withDocument = true, bool modal = true)
     {
         TagDialog::DocumentProvider provider;
         if (withDocument)
             provider = [this] { return box(); };
         else
             provider = [] { return static_cast<RichTextBox *>(nullptr); };
-        TagDialog *dialog = TagDialogs::open(q(name), provider, &m_frame);
+        QDialog *dialog = TagDialogs::open(q(name), provider, &m_frame, modal);
         EXPECT_NE(dialog, nullptr) << name;
         m_open = dialog;
         return dialog;
@@ -97,7 +100,7 @@ protected:
     QTemporaryDir m_folder;
     frmMDI m_frame;
     frmDoc *m_doc = nullptr;
-    QPointer<TagDialog> m_open;
+    QPointer<QDialog> m_open;
 };
 
 TEST_F(TagDialogTest, EveryDialogOpensWithItsTitleAndButtons)
@@ -119,9 +122,9 @@ TEST_F(TagDialogTest, EveryDialogOpensWithItsTitleAndButtons)
         {"frmHobject", "  Object - Vložit objekt"},       {"frmHembed", "  Embed - Vložení aplikace"},
         {"frmHscript", "  Script - Vložení Scriptu"},     {"frmHarea", "  AREA - Oblast obrazové mapy"},
     };
-    ASSERT_EQ(TagDialogs::names().size(), 22);
+    ASSERT_EQ(TagDialogs::names().size(), 25);
     for (const auto &d : dialogs) {
-        TagDialog *dialog = open(d.name);
+        QDialog *dialog = open(d.name);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->objectName(), q(d.name));
         EXPECT_EQ(dialog->windowTitle(), q(d.title));
@@ -403,6 +406,184 @@ TEST_F(TagDialogTest, RulePreviewFollowsTheSize)
     EXPECT_EQ(line2->y(), (240 + 30) / 15);
     child<QCheckBox>("chbNoshade")->setChecked(true);
     EXPECT_TRUE(line2->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TagDialogTest, SymbolsChartCollectsReferences)
+{
+    setDocument(q("[sel]"));
+    open("frmHtmlSymbols");
+    EXPECT_EQ(m_open->windowTitle(), q("ASCII - HTML symboly..."));
+    EXPECT_EQ(m_open->findChildren<QPushButton *>(QRegularExpression(q("^obZnak"))).size(), 223);
+    QPushButton *a = child<QPushButton>("obZnak(65)");
+    QPushButton *c = child<QPushButton>("obZnak(232)");
+    EXPECT_EQ(child<QPushButton>("obZnak(38)")->text(), q("&&"));
+    EXPECT_FALSE(child<QPushButton>("obZnak(129)")->isEnabled());
+    EXPECT_EQ(child<QPushButton>("obZnak(129)")->text(), QString());
+    QApplication::setActiveWindow(m_open);
+    a->setFocus();
+    QTest::mouseDClick(a, Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>("lblView")->text(), q("A"));
+    QTest::mouseClick(child<QLabel>("lblView"), Qt::LeftButton);
+    c->setFocus();
+    QTest::mouseDClick(c, Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>("lblInsert")->text(), q("&#065;&#065; &#0269;"));
+    insert();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(box()->Text(), q("&#065;&#065; &#0269;"));
+}
+
+TEST_F(TagDialogTest, SymbolsChartModelessWritesIntoTheDocumentActiveAtInsert)
+{
+    setDocument(q("[abc]"));
+    open("frmHtmlSymbols", true, false);
+    EXPECT_FALSE(m_open->isModal());
+    insert();
+    EXPECT_EQ(box()->Text(), QString()); // nothing collected: the selection is replaced by nothing
+    open("frmHtmlSymbols", false, false);
+    QTest::mouseDClick(child<QPushButton>("obZnak(65)"), Qt::LeftButton);
+    insert();
+    EXPECT_FALSE(closed()); // no document: the collection is kept
+}
+
+TEST_F(TagDialogTest, ColourPicker)
+{
+    setDocument(q("[x]"));
+    open("frmHtmlColor");
+    EXPECT_EQ(m_open->windowTitle(), q("HTML barvy..."));
+    insert();
+    EXPECT_EQ(box()->Text(), q("#FFFFFF"));
+
+    open("frmHtmlColor");
+    choose("cboR", q("255"));
+    choose("cboG", q("128"));
+    choose("cboB", q("0"));
+    EXPECT_EQ(child<QLineEdit>("txtHex")->text(), q("#FF8000"));
+    // A palette cell (row 2, column 7); the RGB lists keep their values.
+    QTest::mouseRelease(child<QLabel>("picPal"), Qt::LeftButton, {}, QPoint(7 * 16 + 8, 2 * 16 + 8));
+    EXPECT_EQ(child<QLineEdit>("txtHex")->text(), q("#00FFCC"));
+    EXPECT_EQ(child<QComboBox>("cboG")->currentText(), q("128"));
+    QTest::mouseRelease(child<QLabel>("pStan"), Qt::LeftButton, {}, QPoint(4 * 14 + 3, 14 + 3));
+    EXPECT_EQ(child<QLineEdit>("txtHex")->text(), q("#FF0000"));
+    m_fake->colorAnswers.enqueue(QColor(1, 2, 3));
+    QTest::mouseClick(child<QPushButton>("cmdRGB"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>("txtHex")->text(), q("#010203"));
+    QTest::mouseClick(child<QPushButton>("cbCopy"), Qt::LeftButton);
+    EXPECT_EQ(m_fake->clipText, q("#010203"));
+    EXPECT_TRUE(closed());
+
+    open("frmHtmlColor");
+    type("txtHex", q("red"));
+    insert();
+    EXPECT_EQ(box()->Text(), q("#FFFFFFred"));
+    m_doc->Undo();
+    EXPECT_EQ(box()->Text(), q("#FFFFFF"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TagDialogTest, StyleBuilderDirectStyle)
+{
+    setDocument(q("<P[x]>"));
+    open("frmHstyle");
+    EXPECT_EQ(m_open->windowTitle(), q("   Style - Editor Kaskádových Stylů"));
+    m_fake->colorAnswers.enqueue(QColor(255, 128, 0));
+    QTest::mouseClick(child<QPushButton>("cmdBG"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>("txtBGcolor")->text(), q("#FF8000"));
+    QTest::mouseClick(child<QPushButton>("cmdBGok"), Qt::LeftButton);
+    choose("cboFfamily", q("serif"));
+    QTest::mouseClick(child<QPushButton>("cmdFOok"), Qt::LeftButton);
+    EXPECT_FALSE(closed());
+    QTest::mouseClick(child<QPushButton>("cmgTtag"), Qt::LeftButton);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(box()->Text(), q("<P STYLE=\"background-color: #FF8000;  font-family: serif;  \">"));
+    m_doc->Undo();
+    EXPECT_EQ(box()->Text(), q("<Px>"));
+}
+
+TEST_F(TagDialogTest, StyleBuilderBackgroundColourAndImageExcludeEachOther)
+{
+    open("frmHstyle");
+    type("txtBGcolor", q("#000000"));
+    typeCombo("cboBGUrl", q("a.gif"));
+    EXPECT_EQ(child<QLineEdit>("txtBGcolor")->text(), QString());
+    type("txtBGcolor", q("#000000"));
+    EXPECT_EQ(child<QComboBox>("cboBGUrl")->currentText(), QString());
+    typeCombo("cboFsize", q("large"));
+    type("txtFsize", q("12"));
+    EXPECT_EQ(child<QComboBox>("cboFsize")->currentText(), QString());
+}
+
+TEST_F(TagDialogTest, StyleBuilderClassGoesIntoTheStyleBlock)
+{
+    setDocument(q("<HTML><HEAD></HEAD><P[]>"));
+    open("frmHstyle");
+    type("txtClass", q("c"));
+    choose("cboTalign", q("center"));
+    QTest::mouseClick(child<QPushButton>("cmbTEok"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("cmdTdoc"), Qt::LeftButton);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(box()->Text(), q("<HTML><HEAD><STYLE TYPE=\"text/css\"><!--\r\n.c { \r\ntext-align: center; \r\n } \r\n\r\n"
+                               "--></STYLE>\r\n</HEAD><P CLASS=\"c\">"));
+}
+
+TEST_F(TagDialogTest, StyleSheetSavedReopensWithTheSameText)
+{
+    const QString path = QDir(m_folder.path()).filePath(q("a.css"));
+    open("frmHstyle");
+    type("txtSelector", q("p"));
+    choose("cboTdecoration", q("underline"));
+    QTest::mouseClick(child<QPushButton>("cmbTEok"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("cmdToFile"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>("txtSelector")->text(), QString());
+    EXPECT_EQ(child<QPlainTextEdit>("txtCss")->toPlainText(), QString());
+    const QString sheet = child<QPlainTextEdit>("txtFile")->toPlainText();
+    EXPECT_EQ(sheet, q("p { \ntext-decoration: underline; \n }\n"));
+    // A failed save says why and keeps the builder with its text.
+    m_fake->saveAnswers.enqueue(QDir(m_folder.path()).filePath(q("missing/b.css")));
+    QTest::mouseClick(child<QPushButton>("cmdFileSave"), Qt::LeftButton);
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(child<QPlainTextEdit>("txtFile")->toPlainText(), sheet);
+    m_fake->saveAnswers.enqueue(path);
+    QTest::mouseClick(child<QPushButton>("cmdFileSave"), Qt::LeftButton);
+    EXPECT_TRUE(m_fake->saveRequests.last().promptOverwrite);
+    EXPECT_EQ(m_fake->saveRequests.last().title, q("Save Css File"));
+    EXPECT_TRUE(closed());
+    open("frmHstyle");
+    m_fake->openAnswers.enqueue(path);
+    QTest::mouseClick(child<QPushButton>("cmdOpen"), Qt::LeftButton);
+    EXPECT_EQ(child<QPlainTextEdit>("txtFile")->toPlainText(), sheet);
+}
+
+TEST_F(TagDialogTest, StyleSheetHugeIsRefusedBinaryOpens)
+{
+    QByteArray binary;
+    for (int i = 0; i < 2000; ++i)
+        binary += QByteArray("p { color: red; }\r\n\0\x01\xff\xfe\x81", 25);
+    writeFile("binary.css", binary);
+    QByteArray huge(10 * 1024 * 1024, 'a');
+    writeFile("big.css", huge);
+    open("frmHstyle");
+    m_fake->openAnswers.enqueue(QDir(m_folder.path()).filePath(q("binary.css")));
+    QTest::mouseClick(child<QPushButton>("cmdOpen"), Qt::LeftButton);
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+    EXPECT_EQ(child<QPlainTextEdit>("txtFile")->blockCount(), 2001);
+    const QString before = child<QPlainTextEdit>("txtFile")->toPlainText();
+    m_fake->openAnswers.enqueue(QDir(m_folder.path()).filePath(q("big.css")));
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(child<QPushButton>("cmdOpen"), Qt::LeftButton);
+    EXPECT_LT(t.elapsed(), 1000);
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_TRUE(m_fake->messages.first().text.contains(q("příliš velký")));
+    EXPECT_EQ(child<QPlainTextEdit>("txtFile")->toPlainText(), before);
+    EXPECT_FALSE(closed());
 }
 
 } // namespace
