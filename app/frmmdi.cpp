@@ -1,13 +1,14 @@
 #include "app/frmmdi.h"
 
+#include "app/colornumber.h"
+#include "app/commandregistry.h"
+#include "app/documentfiles.h"
 #include "app/frmabout.h"
 #include "app/programfolder.h"
 #include "app/settingskeys.h"
-#include "app/statuspanels.h"
 #include "app/webaddress.h"
-#include "editor/documentfiles.h"
+#include "app/windowarrangement.h"
 #include "editor/documenttexts.h"
-#include "editor/frmdoc.h"
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
 #include "platform/services.h"
@@ -30,38 +31,54 @@
 
 namespace {
 
+// The key of a button is the id of the command it runs (and its name: tbarMain_<key>).
 struct ToolbarButton
 {
     const char *key;      // nullptr: a separator
     const char *toolTip;
     const char *label;    // short text drawn on the button
     QStyle::StandardPixmap icon;
-    bool needsDocument;
 };
 
 const ToolbarButton kMainButtons[] = {
-    {"new", "Nový (Ctrl+N)", "Nový", QStyle::SP_FileIcon, false},
-    {"open", "Otevřít (Ctrl+O)", "Otevřít", QStyle::SP_DialogOpenButton, false},
-    {"save", "Uložit (Ctrl+S)", "Uložit", QStyle::SP_DialogSaveButton, true},
-    {"saveas", "Uložit jako (Ctrl+J)", "Uložit jako", QStyle::SP_DriveFDIcon, true},
-    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
-    {"print", "Tisk (Ctrl+P)", "Tisk", QStyle::SP_ComputerIcon, true},
-    {"printview", "Náhled tisku", "Náhled", QStyle::SP_FileDialogContentsView, true},
-    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
-    {"find", "Najít (Ctrl+F)", "Najít", QStyle::SP_FileDialogContentsView, true},
-    {"findnext", "Najít další (F3)", "Další", QStyle::SP_ArrowForward, true},
-    {"replace", "Nahradit (Ctrl+H)", "Nahradit", QStyle::SP_BrowserReload, true},
-    {"replacenext", "Nahradit další (F8)", "Nahr. další", QStyle::SP_MediaSeekForward, true},
-    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
-    {"cut", "Vyjmout (Ctrl+X)", "Vyjmout", QStyle::SP_DialogDiscardButton, true},
-    {"copy", "Kopírovat (Ctrl+C)", "Kopírovat", QStyle::SP_FileLinkIcon, true},
-    {"paste", "Vložit (Ctrl+V)", "Vložit", QStyle::SP_DialogApplyButton, true},
-    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
-    {"undo", "Zpět (Ctrl+Z)", "Zpět", QStyle::SP_ArrowBack, true},
-    {"redo", "Nazpět (Ctrl+Y)", "Nazpět", QStyle::SP_ArrowForward, true},
-    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
-    {"help", "Nápověda (F1)", "Nápověda", QStyle::SP_DialogHelpButton, false},
-    {"exit", "Konec (F4)", "Konec", QStyle::SP_DialogCloseButton, false},
+    {"new", "Nový (Ctrl+N)", "Nový", QStyle::SP_FileIcon},
+    {"open", "Otevřít (Ctrl+O)", "Otevřít", QStyle::SP_DialogOpenButton},
+    {"save", "Uložit (Ctrl+S)", "Uložit", QStyle::SP_DialogSaveButton},
+    {"saveas", "Uložit jako (Ctrl+J)", "Uložit jako", QStyle::SP_DriveFDIcon},
+    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+    {"print", "Tisk (Ctrl+P)", "Tisk", QStyle::SP_ComputerIcon},
+    {"printview", "Náhled tisku", "Náhled", QStyle::SP_FileDialogContentsView},
+    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+    {"find", "Najít (Ctrl+F)", "Najít", QStyle::SP_FileDialogContentsView},
+    {"findnext", "Najít další (F3)", "Další", QStyle::SP_ArrowForward},
+    {"replace", "Nahradit (Ctrl+H)", "Nahradit", QStyle::SP_BrowserReload},
+    {"replacenext", "Nahradit další (F8)", "Nahr. další", QStyle::SP_MediaSeekForward},
+    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+    {"cut", "Vyjmout (Ctrl+X)", "Vyjmout", QStyle::SP_DialogDiscardButton},
+    {"copy", "Kopírovat (Ctrl+C)", "Kopírovat", QStyle::SP_FileLinkIcon},
+    {"paste", "Vložit (Ctrl+V)", "Vložit", QStyle::SP_DialogApplyButton},
+    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+    {"undo", "Zpět (Ctrl+Z)", "Zpět", QStyle::SP_ArrowBack},
+    {"redo", "Nazpět (Ctrl+Y)", "Nazpět", QStyle::SP_ArrowForward},
+    {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+    {"help", "Nápověda (F1)", "Nápověda", QStyle::SP_DialogHelpButton},
+    {"exit", "Konec (F4)", "Konec", QStyle::SP_DialogCloseButton},
+};
+
+// The bars the Tools menu toggles: the command that ticks each and the settings key that
+// remembers it (the attribute toolbar always starts visible).
+struct BarRow
+{
+    frmMDI::Bar bar;
+    const char *command;
+    const SettingKey *key;
+};
+const BarRow kBars[] = {
+    {frmMDI::Bar::Main, "barMain", &SettingsKeys::ToolsMain},
+    {frmMDI::Bar::Html, "barHtml", &SettingsKeys::ToolsHtml},
+    {frmMDI::Bar::Attribute, "barAttribute", nullptr},
+    {frmMDI::Bar::Web, "barWeb", &SettingsKeys::ToolsWeb},
+    {frmMDI::Bar::Status, "barStatus", &SettingsKeys::StatusBar},
 };
 
 // Seven reference pages and the file browser of the side panel, in tab order.
@@ -105,6 +122,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("Lantora Web"));
     m_files = new DocumentFiles(*this);
+    m_commands = new CommandRegistry(*this);
 
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
@@ -118,10 +136,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_tbarHtml->setObjectName(QStringLiteral("tbarHtml"));
     auto *htmlLayout = new QVBoxLayout(m_tbarHtml);
     htmlLayout->setContentsMargins(0, 0, 0, 0);
-    const TagCommandHandler onTag = [this](const TagCommand &command) {
-        if (frmDoc *doc = ActiveForm())
-            doc->rtbText()->setSelText(tagCommandText(command, doc->rtbText()->SelText()));
-    };
+    const TagCommandHandler onTag = [this](const TagCommand &command) { m_commands->runTagCommand(command); };
     m_sstWeb = buildTagToolbars(m_tbarHtml, onTag);
     htmlLayout->addWidget(m_sstWeb);
     column->addWidget(m_tbarHtml);
@@ -142,10 +157,11 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 
     m_status = new StatusPanels(this);
     setStatusBar(m_status);
+    m_bars = {m_tbarMain, m_tbarHtml, m_tbAtribut, m_tbarWeb, m_status};
     connect(m_status, &StatusPanels::PanelClick, this, &frmMDI::onPanelClick);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
 
-    buildFrameMenu();
+    showMenusOf(nullptr);
     setDocumentCommandsEnabled(false);
     // Designed size 9450 x 6390 twips.
     const double dpi = logicalDpiX();
@@ -154,6 +170,11 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 
 frmMDI::~frmMDI()
 {
+    // The document area activates its remaining windows while the base class destroys it:
+    // no slot of this half-destroyed frame may run then.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    for (frmDoc *doc : documents())
+        disconnect(doc, nullptr, this, nullptr);
     delete m_files;
 }
 
@@ -172,8 +193,7 @@ void frmMDI::buildMainToolbar()
         a->setObjectName(QStringLiteral("tbarMain_") + key);
         a->setToolTip(QString::fromUtf8(b.toolTip));
         a->setData(key);
-        connect(a, &QAction::triggered, this, [this, key] { onToolbarKey(key); });
-        m_toolbarActions.insert(key, a);
+        m_commands->mirror(a, key);
     }
 }
 
@@ -201,74 +221,33 @@ void frmMDI::buildSidePanel()
     layout->addWidget(m_tsWeb);
 }
 
-void frmMDI::buildFrameMenu()
-{
-    auto *file = new QMenu(QStringLiteral("&Soubor"), this);
-    file->setObjectName(QStringLiteral("mnuFrameFile"));
-    QMenu *newMenu = file->addMenu(QStringLiteral("&Nový"));
-    newMenu->setObjectName(QStringLiteral("mFrameNew"));
-    const auto add = [this](QMenu *menu, const char *name, const QString &caption,
-                            const char *shortcut, auto handler) {
-        QAction *a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        if (shortcut)
-            a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    add(newMenu, "mFrameNewBlank", QStringLiteral("Prázdný"), "Ctrl+N", [this] { m_files->NewDocument(); });
-    add(newMenu, "mFrameNewHtml", QStringLiteral("HTML"), nullptr, [this] { m_files->NewHtml(true); });
-    add(newMenu, "mFrameNewXml", QStringLiteral("XML"), nullptr, [this] { m_files->NewXml(); });
-    add(file, "mFrameOpen", QStringLiteral("&Otevřít..."), "Ctrl+O", [this] { m_files->OpenDocument(); });
-    file->addSeparator();
-    add(file, "mFrameExit", QStringLiteral("&Konec"), "F4", [this] { exitAtOnce(); });
-
-    auto *help = new QMenu(QStringLiteral("Nápově&da"), this);
-    help->setObjectName(QStringLiteral("mnuFrameHelp"));
-    add(help, "mFrameHelp", QStringLiteral("Lantora Web"), "F1", [this] { ShowProgramHelp(); });
-    help->addSeparator();
-    add(help, "mFrameAbout", QStringLiteral("O Lantora Web(u)..."), nullptr, [this] { showAbout(); });
-    m_frameMenus = {file, help};
-    showMenusOf(nullptr);
-}
-
 void frmMDI::showMenusOf(frmDoc *doc)
 {
     menuBar()->clear();
-    const QList<QMenu *> menus = doc ? doc->menus() : m_frameMenus;
+    const QList<QMenu *> menus = doc ? m_commands->documentMenus() : m_commands->frameMenus();
     for (QMenu *menu : menus)
         menuBar()->addMenu(menu);
 }
 
 void frmMDI::Load()
 {
-    // Each value is applied on its own; one that does not convert leaves the designed state.
-    bool ok = false;
-    const int state = SettingsKeys::read(SettingsKeys::AppWindowState).trimmed().toInt(&ok);
-    if (ok && state == 2)
+    // A value that does not convert or makes no sense is read as its key's default, which is
+    // the designed state.
+    const int state = SettingsKeys::readInt(SettingsKeys::AppWindowState);
+    if (state == 2)
         setWindowState(Qt::WindowMaximized);
-    else if (ok && state == 1)
+    else if (state == 1)
         setWindowState(Qt::WindowMinimized);
-    const SettingKey *visibility[] = {&SettingsKeys::ToolsMain, &SettingsKeys::ToolsHtml,
-                                      &SettingsKeys::ToolsWeb, &SettingsKeys::StatusBar};
-    const Bar bars[] = {Bar::Main, Bar::Html, Bar::Web, Bar::Status};
-    for (int i = 0; i < 4; ++i) {
-        const QString text = SettingsKeys::read(*visibility[i]).trimmed();
-        // Only the words the frame writes itself decide; anything else keeps the bar visible.
-        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-            setBarVisible(bars[i], true);
-        else if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-            setBarVisible(bars[i], false);
+    for (const BarRow &row : kBars) {
+        if (row.key)
+            setBarVisible(row.bar, SettingsKeys::readBool(*row.key));
     }
-    const double width = SettingsKeys::read(SettingsKeys::ToolsWebWidth).trimmed().toDouble(&ok);
-    if (ok)
-        m_sideWidth.setTwips(width);
+    m_sideWidth.setTwips(SettingsKeys::readNumber(SettingsKeys::ToolsWebWidth));
     m_fileDirPath = SettingsKeys::read(SettingsKeys::FileDirPath);
     m_filePattern = SettingsKeys::read(SettingsKeys::FilePattern);
     ResizeMDI();
 
-    // The reference lists and template folders of the side panel are filled here once
-    // the panel's pages exist; then the shared starting values of printing and search.
+    // The shared starting values of printing and search.
     PrintSettings &print = printSettings();
     print.LeftMargin = print.RightMargin = print.TopMargin = print.BottomMargin = 1;
     print.PrintRequested = false;
@@ -284,23 +263,18 @@ void frmMDI::ResizeMDI()
 void frmMDI::PlusBarFile()
 {
     m_sideWidth.PlusBarFile();
+    ResizeMDI();
 }
 
 void frmMDI::MinusBarFile()
 {
     m_sideWidth.MinusBarFile();
+    ResizeMDI();
 }
 
 QWidget *frmMDI::barWidget(Bar bar) const
 {
-    switch (bar) {
-    case Bar::Main: return m_tbarMain;
-    case Bar::Html: return m_tbarHtml;
-    case Bar::Attribute: return m_tbAtribut;
-    case Bar::Web: return m_tbarWeb;
-    case Bar::Status: return m_status;
-    }
-    return nullptr;
+    return m_bars.at(size_t(bar));
 }
 
 bool frmMDI::isBarVisible(Bar bar) const
@@ -311,24 +285,24 @@ bool frmMDI::isBarVisible(Bar bar) const
 void frmMDI::setBarVisible(Bar bar, bool visible)
 {
     barWidget(bar)->setVisible(visible);
+    for (const BarRow &row : kBars) {
+        if (row.bar == bar)
+            m_commands->setChecked(QString::fromLatin1(row.command), visible);
+    }
     ResizeMDI();
+}
+
+void frmMDI::toggleBar(Bar bar)
+{
+    setBarVisible(bar, !isBarVisible(bar));
 }
 
 void frmMDI::setDocumentCommandsEnabled(bool enabled)
 {
-    for (const ToolbarButton &b : kMainButtons) {
-        if (b.key && b.needsDocument)
-            m_toolbarActions.value(QString::fromLatin1(b.key))->setEnabled(enabled);
-    }
     m_tbarHtml->setEnabled(enabled);
-    setTagCommandsEnabled(m_tbarHtml, enabled);
-    setTagCommandsEnabled(m_tbAtribut, enabled);
-}
-
-void frmMDI::setToolbarButtonEnabled(const QString &key, bool enabled)
-{
-    if (QAction *a = m_toolbarActions.value(key))
-        a->setEnabled(enabled);
+    const DialogBuilt built = [this](const QString &dialog) { return m_commands->isBuilt(dialog); };
+    setTagCommandsEnabled(m_tbarHtml, enabled, built);
+    setTagCommandsEnabled(m_tbAtribut, enabled, built);
 }
 
 frmDoc *frmMDI::ActiveForm() const
@@ -349,10 +323,49 @@ QList<frmDoc *> frmMDI::documents() const
     return docs;
 }
 
+frmDoc::Look frmMDI::editorLook() const
+{
+    // In the order the settings file lists them; a value that makes no sense reads as the default.
+    frmDoc::Look look;
+    look.windowState = SettingsKeys::readInt(SettingsKeys::EditorWindowState);
+    look.fontName = SettingsKeys::read(SettingsKeys::FontName);
+    look.fontSize = SettingsKeys::readNumber(SettingsKeys::FontSize);
+    look.textColor = ColorNumber::toColor(SettingsKeys::readColor(SettingsKeys::FontColor), palette());
+    look.backColor = ColorNumber::toColor(SettingsKeys::readColor(SettingsKeys::BGcolor), palette());
+    return look;
+}
+
 QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
 {
+    // Every tie between a document window and the frame is made here.
+    connect(doc, &frmDoc::positionChanged, this, [this, doc] {
+        if (ActiveForm() == doc)
+            showPosition(doc);
+    });
+    connect(doc, &frmDoc::modifiedChanged, this, [this, doc](bool modified) {
+        if (ActiveForm() == doc || !ActiveForm())
+            m_status->setPanelEnabled(StatusPanels::Panel::Modified, modified);
+    });
+    connect(doc, &frmDoc::editStateChanged, this, [this, doc] {
+        if (ActiveForm() == doc)
+            m_commands->refresh(doc);
+    });
+    connect(doc, &frmDoc::commandKey, this, [this](const QString &id) { m_commands->run(id); });
+    connect(doc, &frmDoc::contextMenuRequested, this, [this](const QPoint &at) {
+        m_commands->editMenu()->popup(at);
+    });
+    connect(doc, &frmDoc::closed, this, [this, doc] { terminateDocument(doc); });
+    doc->setSaveHandler([this](frmDoc &d) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(d.parentWidget()))
+            m_mdi->setActiveSubWindow(sub);
+        return m_files->SaveDocument();
+    });
+
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The sub-window's own Close item would claim Ctrl+W, which the File menu's close owns.
+    for (QAction *a : sub->systemMenu()->actions())
+        a->setShortcuts({});
     sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
     doc->applyWindowState(doc->requestedWindowState());
     m_mdi->setActiveSubWindow(sub);
@@ -374,106 +387,68 @@ void frmMDI::onSubWindowActivated(QMdiSubWindow *sub)
         return;
     }
     showMenusOf(doc);
-    doc->Activate();
+    activateDocument(doc);
+}
+
+void frmMDI::activateDocument(frmDoc *doc)
+{
+    for (const BarRow &row : kBars)
+        m_commands->setChecked(QString::fromLatin1(row.command), isBarVisible(row.bar));
+    m_status->setPanelText(StatusPanels::Panel::FileSize,
+                           DocumentTexts::isNeverSaved(doc->caption()) ? QStringLiteral(" 0 kB")
+                                                                       : fileSizeTextForPath(doc->caption()));
+    setDocumentCommandsEnabled(true);
+    m_status->setPanelEnabled(StatusPanels::Panel::Modified, doc->isModified());
+    m_commands->refresh(doc);
+    doc->EnableUndoRedo();
+}
+
+void frmMDI::terminateDocument(frmDoc *doc)
+{
+    SettingsKeys::write(SettingsKeys::EditorWindowState, QString::number(doc->windowState()));
+    m_commands->refresh(nullptr);
+    setDocumentCommandsEnabled(false);
+    m_status->setPanelText(StatusPanels::Panel::Position, QStringLiteral(" Řádek: 0 / Znak: 0 / Výběr: 0 "));
+    m_status->setPanelText(StatusPanels::Panel::Lines, QStringLiteral(" 0 řádků"));
+    m_status->setPanelText(StatusPanels::Panel::FileSize, QStringLiteral(" 0 kB"));
+    m_status->setPanelEnabled(StatusPanels::Panel::Modified, false);
+}
+
+void frmMDI::showPosition(frmDoc *doc)
+{
+    const RichTextBox *box = doc->rtbText();
+    m_status->setPanelText(StatusPanels::Panel::Position,
+                           DocumentTexts::positionPanel(doc->GetCurrentLine(), doc->GetColumnIndex(),
+                                                        box->SelLength()));
+    m_status->setPanelText(StatusPanels::Panel::Lines, DocumentTexts::linesPanel(doc->GetTotalLines()));
 }
 
 void frmMDI::arrange(Arrange mode)
 {
     const QList<QMdiSubWindow *> subs = m_mdi->subWindowList();
-    switch (mode) {
-    case Arrange::Cascade:
-        m_mdi->cascadeSubWindows();
-        return;
-    case Arrange::Icons: {
-        // Minimised windows line up along the bottom edge.
-        int x = 0;
-        for (QMdiSubWindow *sub : subs) {
-            if (!sub->isMinimized())
-                continue;
-            const QSize size = sub->size();
-            sub->move(x, m_mdi->viewport()->height() - size.height());
-            x += size.width();
+    std::vector<ArrangedWindow> windows;
+    for (QMdiSubWindow *sub : subs)
+        windows.push_back({sub->size(), sub->isMinimized()});
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_mdi);
+    const auto placed = arrangeWindows(mode, m_mdi->viewport()->size(), windows, step);
+    for (int i = 0; i < subs.size(); ++i) {
+        if (!placed[size_t(i)])
+            continue;
+        QMdiSubWindow *sub = subs.at(i);
+        if (sub->isMinimized()) {
+            sub->move(placed[size_t(i)]->topLeft());
+            continue;
         }
-        return;
-    }
-    case Arrange::TileHorizontal:
-    case Arrange::TileVertical: {
-        QList<QMdiSubWindow *> visible;
-        for (QMdiSubWindow *sub : subs) {
-            if (!sub->isMinimized())
-                visible << sub;
-        }
-        if (visible.isEmpty())
-            return;
-        const QRect area = m_mdi->viewport()->rect();
-        const int n = visible.size();
-        for (int i = 0; i < n; ++i) {
-            QMdiSubWindow *sub = visible.at(i);
+        if (sub->isMaximized())
             sub->showNormal();
-            if (mode == Arrange::TileHorizontal) {
-                const int h = area.height() / n;
-                sub->setGeometry(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
-            } else {
-                const int w = area.width() / n;
-                sub->setGeometry(i * w, 0, i == n - 1 ? area.width() - i * w : w, area.height());
-            }
-        }
-        return;
-    }
+        sub->setGeometry(*placed[size_t(i)]);
     }
 }
 
-void frmMDI::onToolbarKey(const QString &key)
+void frmMDI::onPanelClick(StatusPanels::Panel panel)
 {
-    frmDoc *doc = ActiveForm();
-    const auto run = [doc](const char *name) {
-        if (!doc)
-            return;
-        QAction *a = doc->action(QString::fromLatin1(name));
-        if (a && a->isEnabled())
-            a->trigger();
-    };
-    if (key == QLatin1String("new"))
-        m_files->NewDocument();
-    else if (key == QLatin1String("open"))
-        m_files->OpenDocument();
-    else if (key == QLatin1String("help"))
-        ShowProgramHelp();
-    else if (key == QLatin1String("exit"))
-        exitProgram();
-    else if (!doc)
-        return;
-    else if (key == QLatin1String("save"))
-        m_files->SaveDocument();
-    else if (key == QLatin1String("saveas"))
-        m_files->SaveDocumentAs();
-    else if (key == QLatin1String("cut"))
-        doc->rtbText()->cutSelection();
-    else if (key == QLatin1String("copy"))
-        doc->rtbText()->copySelection();
-    else if (key == QLatin1String("paste"))
-        doc->rtbText()->pasteText();
-    else if (key == QLatin1String("undo"))
-        doc->Undo();
-    else if (key == QLatin1String("redo"))
-        doc->Redo();
-    else if (key == QLatin1String("print"))
-        run("mFprint");
-    else if (key == QLatin1String("printview"))
-        run("mFprintPreview");
-    else if (key == QLatin1String("find"))
-        run("mSfind");
-    else if (key == QLatin1String("findnext"))
-        run("mSfindNext");
-    else if (key == QLatin1String("replace"))
-        run("mSreplace");
-    else if (key == QLatin1String("replacenext"))
-        run("mSreplaceNext");
-}
-
-void frmMDI::onPanelClick(const QString &key)
-{
-    if (key == QLatin1String("logo")) {
+    using Panel = StatusPanels::Panel;
+    if (panel == Panel::Logo) {
         services().openExternal(WebAddress::site());
         return;
     }
@@ -481,15 +456,22 @@ void frmMDI::onPanelClick(const QString &key)
     if (!doc)
         return;
     const QDateTime now = services().now();
-    if (key == QLatin1String("modified")) {
-        if (m_status->isPanelEnabled(5))
-            m_files->SaveDocument();
-    } else if (key == QLatin1String("filesize")) {
-        doc->rtbText()->setSelText(m_status->panelText(6));
-    } else if (key == QLatin1String("date")) {
+    switch (panel) {
+    case Panel::Modified:
+        if (m_status->isPanelEnabled(Panel::Modified))
+            m_commands->run(QStringLiteral("save"));
+        break;
+    case Panel::FileSize:
+        doc->rtbText()->setSelText(m_status->panelText(Panel::FileSize));
+        break;
+    case Panel::Date:
         doc->rtbText()->setSelText(QLatin1Char(' ') + DocumentTexts::dateText(now.date()));
-    } else if (key == QLatin1String("time")) {
+        break;
+    case Panel::Time:
         doc->rtbText()->setSelText(QLatin1Char(' ') + DocumentTexts::timeText(now.time()));
+        break;
+    default:
+        break;
     }
 }
 
@@ -573,12 +555,11 @@ void frmMDI::writeSettings()
 {
     const Qt::WindowStates states = windowState();
     const int state = (states & Qt::WindowMinimized) ? 1 : (states & Qt::WindowMaximized) ? 2 : 0;
-    const auto word = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
     SettingsKeys::write(SettingsKeys::AppWindowState, QString::number(state));
-    SettingsKeys::write(SettingsKeys::ToolsMain, word(isBarVisible(Bar::Main)));
-    SettingsKeys::write(SettingsKeys::ToolsHtml, word(isBarVisible(Bar::Html)));
-    SettingsKeys::write(SettingsKeys::ToolsWeb, word(isBarVisible(Bar::Web)));
-    SettingsKeys::write(SettingsKeys::StatusBar, word(isBarVisible(Bar::Status)));
+    for (const BarRow &row : kBars) {
+        if (row.key)
+            SettingsKeys::write(*row.key, isBarVisible(row.bar) ? QStringLiteral("True") : QStringLiteral("False"));
+    }
     SettingsKeys::write(SettingsKeys::ToolsWebWidth, QString::number(m_sideWidth.twips(), 'g', 7));
     SettingsKeys::write(SettingsKeys::FileDirPath, m_fileDirPath);
     SettingsKeys::write(SettingsKeys::FilePattern, m_filePattern);

@@ -1,28 +1,32 @@
 #pragma once
 
 #include "app/sidepanelwidth.h"
+#include "app/statuspanels.h"
+#include "app/windowarrangement.h"
+#include "editor/frmdoc.h"
 
-#include <QHash>
 #include <QMainWindow>
 
+#include <array>
+
+class CommandRegistry;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QTabWidget;
 class QToolBar;
-class StatusPanels;
 class DocumentFiles;
-class frmDoc;
 
-// The main frame: assembles the bars, the side panel, the document area and the menus.
+// The main frame: assembles the bars, the side panel, the document area and the menus, and
+// ties each document window's signals to them.
 class frmMDI : public QMainWindow
 {
     Q_OBJECT
 
 public:
     enum class Bar { Main, Html, Attribute, Web, Status };
-    enum class Arrange { Cascade, TileHorizontal, TileVertical, Icons };
+    using Arrange = ArrangeMode;
 
     explicit frmMDI(QWidget *parent = nullptr);
     ~frmMDI() override;
@@ -30,6 +34,7 @@ public:
     // Reads and applies the layout settings; the rest of the frame's load sequence.
     void Load();
     void ResizeMDI();
+    // One step of the side panel's width, laid out at once.
     void PlusBarFile();
     void MinusBarFile();
     double sidePanelTwips() const { return m_sideWidth.twips(); }
@@ -40,19 +45,19 @@ public:
     QMdiSubWindow *addDocument(frmDoc *doc);
     DocumentFiles &files() { return *m_files; }
     StatusPanels *statusPanels() const { return m_status; }
+    CommandRegistry &commands() const { return *m_commands; }
+    // The look of a new document window, as the settings give it.
+    frmDoc::Look editorLook() const;
 
     bool isBarVisible(Bar bar) const;
     void setBarVisible(Bar bar, bool visible);
-    // Enables the document commands of the main toolbar and the tag toolbars.
-    void setDocumentCommandsEnabled(bool enabled);
-    void showMenusOf(frmDoc *doc);
+    void toggleBar(Bar bar);
 
     // Exit from the toolbar or a document menu: unloads the frame. Returns false when a
     // document refused to close (its save failed or was cancelled).
     bool exitProgram();
     // Exit from the frame's own menu: ends at once, settings of this run not written.
     void exitAtOnce();
-    void setToolbarButtonEnabled(const QString &key, bool enabled);
     void arrange(Arrange mode);
 
     void ShowProgramHelp();
@@ -70,14 +75,19 @@ protected:
 
 private:
     void buildMainToolbar();
-    void buildFrameMenu();
     void buildSidePanel();
+    void showMenusOf(frmDoc *doc);
     void onSubWindowActivated(QMdiSubWindow *sub);
-    void onToolbarKey(const QString &key);
-    void onPanelClick(const QString &key);
+    void activateDocument(frmDoc *doc);
+    void terminateDocument(frmDoc *doc);
+    void showPosition(frmDoc *doc);
+    // Enables the tag toolbars: the main toolbar follows the commands.
+    void setDocumentCommandsEnabled(bool enabled);
+    void onPanelClick(StatusPanels::Panel panel);
     void writeSettings();
     QWidget *barWidget(Bar bar) const;
 
+    CommandRegistry *m_commands = nullptr;
     DocumentFiles *m_files = nullptr;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_tbarMain = nullptr;
@@ -87,8 +97,7 @@ private:
     QWidget *m_tbarWeb = nullptr;
     QTabWidget *m_tsWeb = nullptr;
     StatusPanels *m_status = nullptr;
-    QList<QMenu *> m_frameMenus;
-    QHash<QString, QAction *> m_toolbarActions;
+    std::array<QWidget *, 5> m_bars{}; // in the order of Bar
     SidePanelWidth m_sideWidth;
     QString m_fileDirPath;
     QString m_filePattern;

@@ -1,6 +1,6 @@
 #include "app/frmmdi.h"
 #include "app/startup.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "platform/qtservices.h"
 

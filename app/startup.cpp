@@ -11,10 +11,9 @@
 
 frmMDI *Startup::run()
 {
-    bool ok = false;
-    const int intro = SettingsKeys::read(SettingsKeys::Intro).trimmed().toInt(&ok);
-    // A value that is not a number shows the splash, as a fresh installation does.
-    const bool showSplash = !ok || intro == 0;
+    // A value that is not a number reads as the default and shows the splash, as a fresh
+    // installation does.
+    const bool showSplash = SettingsKeys::readInt(SettingsKeys::Intro) == 0;
     auto *frame = new frmMDI;
     if (showSplash) {
         frmSplash splash;

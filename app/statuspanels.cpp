@@ -14,22 +14,27 @@ namespace {
 
 struct PanelRow
 {
-    const char *key;
     const char *text;
     const char *toolTip; // nullptr: the maker's address line
     int minimumWidth;
 };
 
+// In the order of StatusPanels::Panel.
 const PanelRow kPanels[StatusPanels::kCount] = {
-    {"logo", "", nullptr, 24},
-    {"ccode", "", "Obarvování zdrojového kódu", 24},
-    {"", " Řádek: 0 / Znak: 0 / Výběr: 0", "", 220},
-    {"", "0 řádků", "Všechny řádky v dokumentu", 90},
-    {"modified", " Upraveno", "", 80},
-    {"filesize", " 0 kB", "Velikost souboru - klikněte na mě", 80},
-    {"date", "", "Datum - klikněte na mě", 80},
-    {"time", "", "Čas - klikněte na mě", 70},
+    {"LW", nullptr, 24},
+    {"", "Obarvování zdrojového kódu", 24},
+    {" Řádek: 0 / Znak: 0 / Výběr: 0", "", 220},
+    {"0 řádků", "Všechny řádky v dokumentu", 90},
+    {" Upraveno", "", 80},
+    {" 0 kB", "Velikost souboru - klikněte na mě", 80},
+    {"", "Datum - klikněte na mě", 80},
+    {"", "Čas - klikněte na mě", 70},
 };
+
+int indexOf(StatusPanels::Panel panel)
+{
+    return int(panel) - 1;
+}
 
 } // namespace
 
@@ -47,12 +52,10 @@ StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->installEventFilter(this);
-        if (i == 0)
-            label->setText(QStringLiteral("LW"));
-        addPermanentWidget(label, i == 2 ? 1 : 0);
+        addPermanentWidget(label, i == indexOf(Panel::Position) ? 1 : 0);
         m_panels << label;
     }
-    setPanelEnabled(5, false);
+    setPanelEnabled(Panel::Modified, false);
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, &StatusPanels::refreshClock);
@@ -60,56 +63,45 @@ StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
     refreshClock();
 }
 
-QString StatusPanels::panelKey(int index)
+QLabel *StatusPanels::label(Panel panel) const
 {
-    if (index < 1 || index > kCount)
-        return {};
-    return QString::fromLatin1(kPanels[index - 1].key);
+    return m_panels.at(indexOf(panel));
 }
 
-QLabel *StatusPanels::panel(int index) const
+QString StatusPanels::panelText(Panel panel) const
 {
-    return (index >= 1 && index <= kCount) ? m_panels.at(index - 1) : nullptr;
+    return label(panel)->text();
 }
 
-QString StatusPanels::panelText(int index) const
+void StatusPanels::setPanelText(Panel panel, const QString &text)
 {
-    QLabel *p = panel(index);
-    return p ? p->text() : QString();
+    label(panel)->setText(text);
 }
 
-void StatusPanels::setPanelText(int index, const QString &text)
+bool StatusPanels::isPanelEnabled(Panel panel) const
 {
-    if (QLabel *p = panel(index))
-        p->setText(text);
+    return label(panel)->isEnabled();
 }
 
-bool StatusPanels::isPanelEnabled(int index) const
+void StatusPanels::setPanelEnabled(Panel panel, bool enabled)
 {
-    QLabel *p = panel(index);
-    return p && p->isEnabled();
-}
-
-void StatusPanels::setPanelEnabled(int index, bool enabled)
-{
-    if (QLabel *p = panel(index))
-        p->setEnabled(enabled);
+    label(panel)->setEnabled(enabled);
 }
 
 void StatusPanels::refreshClock()
 {
     const QDateTime now = services().now();
-    setPanelText(7, DocumentTexts::dateText(now.date()));
-    setPanelText(8, DocumentTexts::timeText(now.time()));
+    setPanelText(Panel::Date, DocumentTexts::dateText(now.date()));
+    setPanelText(Panel::Time, DocumentTexts::timeText(now.time()));
 }
 
 bool StatusPanels::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
-        const int index = m_panels.indexOf(qobject_cast<QLabel *>(watched)) + 1;
+        const int index = m_panels.indexOf(qobject_cast<QLabel *>(watched));
         // A disabled panel gets no mouse events, so the modified panel clicks only while enabled.
-        if (index > 0 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            emit PanelClick(panelKey(index));
+        if (index >= 0 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            emit PanelClick(Panel(index + 1));
     }
     return QStatusBar::eventFilter(watched, event);
 }

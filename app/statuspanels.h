@@ -6,27 +6,29 @@
 class QLabel;
 class QTimer;
 
-// The frame's status bar `sbBar`: eight panels addressed by their 1-based index, as the
-// document windows and the panel clicks use them. Date and time panels keep themselves current.
+// The frame's status bar `sbBar`: eight panels, named in the order they stand (their labels
+// are sbBarPanel1 to sbBarPanel8). Date and time panels keep themselves current.
 class StatusPanels : public QStatusBar
 {
     Q_OBJECT
 
 public:
+    enum class Panel { Logo = 1, Ccode, Position, Lines, Modified, FileSize, Date, Time };
+    Q_ENUM(Panel)
+    static constexpr int kCount = 8;
+
     explicit StatusPanels(QWidget *parent = nullptr);
 
-    static constexpr int kCount = 8;
-    QString panelText(int index) const;
-    void setPanelText(int index, const QString &text);
-    bool isPanelEnabled(int index) const;
-    void setPanelEnabled(int index, bool enabled);
-    QLabel *panel(int index) const;
-    // Key of a panel ("logo", "ccode", "", "", "modified", "filesize", "date", "time").
-    static QString panelKey(int index);
+    QString panelText(Panel panel) const;
+    void setPanelText(Panel panel, const QString &text);
+    bool isPanelEnabled(Panel panel) const;
+    void setPanelEnabled(Panel panel, bool enabled);
+    QLabel *label(Panel panel) const;
     void refreshClock();
 
 signals:
-    void PanelClick(const QString &key);
+    // A left click; the modified panel is clickable only while it is enabled.
+    void PanelClick(StatusPanels::Panel panel);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,7 +2,7 @@
 // in the same run. Prints medians and ratios; run by hand (offscreen).
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "platform/qtservices.h"

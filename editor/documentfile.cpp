@@ -1,6 +1,8 @@
 #include "editor/documentfile.h"
 
+#include "editor/linebreaks.h"
 #include "platform/cp1250.h"
+#include "rtf/rtfdocumentreader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +15,6 @@
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-const QByteArray kRtfStart("{\\rtf");
 
 // Past this a document cannot be edited anyway; refusing keeps memory bounded.
 constexpr qint64 kMaxDocumentBytes = qint64(1) << 30;
@@ -29,60 +30,6 @@ bool isReadOnlyFile(const QFileInfo &info)
 {
     return info.exists() && info.isFile()
            && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
-}
-
-struct LineBreaks
-{
-    int crlf = 0;
-    int other = 0;     // lone LF or lone CR
-    bool firstIsCrlf = false;
-};
-
-// Every break becomes CR LF, the program's own line end.
-QString normaliseToCrlf(const QString &in, LineBreaks *breaks)
-{
-    QString out;
-    out.reserve(in.size() + in.size() / 16);
-    const QChar *p = in.constData();
-    const qsizetype n = in.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = p[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            const bool isCrlf = c == QLatin1Char('\r') && i + 1 < n && p[i + 1] == QLatin1Char('\n');
-            if (breaks->crlf + breaks->other == 0)
-                breaks->firstIsCrlf = isCrlf;
-            if (isCrlf) {
-                ++breaks->crlf;
-                ++i;
-            } else {
-                ++breaks->other;
-            }
-            out.append(QLatin1String("\r\n"));
-        } else {
-            out.append(c);
-        }
-    }
-    return out;
-}
-
-QString convertBreaks(const QString &in, bool crlf)
-{
-    const QLatin1String eol = crlf ? QLatin1String("\r\n") : QLatin1String("\n");
-    QString out;
-    out.reserve(in.size() + (crlf ? in.size() / 16 : 0));
-    const QChar *p = in.constData();
-    const qsizetype n = in.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = p[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < n && p[i + 1] == QLatin1Char('\n'))
-                ++i;
-            out.append(eol);
-        } else {
-            out.append(c);
-        }
-    }
-    return out;
 }
 
 bool decodeUtf8Strict(const QByteArray &bytes, QString *text)
@@ -101,7 +48,7 @@ ReadResult decodeDocumentBytes(const QByteArray &bytes)
 {
     ReadResult result;
     result.ok = true;
-    if (bytes.startsWith(kRtfStart)) {
+    if (looksLikeRtf(bytes)) {
         result.isRtf = true;
         result.rtf = bytes;
         return result;
@@ -116,8 +63,8 @@ ReadResult decodeDocumentBytes(const QByteArray &bytes)
         result.format.encoding = DocumentFormat::Encoding::Windows1250;
     }
 
-    LineBreaks breaks;
-    result.text = normaliseToCrlf(decoded, &breaks);
+    LineBreaks::Counts breaks;
+    result.text = LineBreaks::toCrLf(decoded, &breaks);
     // The style most breaks use; a tie goes to the first break; no break at all means LF,
     // as for a new document.
     if (breaks.crlf != breaks.other)
@@ -155,7 +102,7 @@ ReadResult readDocumentFile(const QString &path)
 QByteArray encodeDocumentText(const QString &text, const DocumentFormat &format, DocumentFormat *written)
 {
     DocumentFormat actual = format;
-    const QString body = convertBreaks(text, format.crlf);
+    const QString body = LineBreaks::withEol(text, format.crlf ? u"\r\n" : u"\n");
     QByteArray bytes;
     if (format.encoding == DocumentFormat::Encoding::Windows1250) {
         bool lossy = false;

@@ -4,42 +4,61 @@
 #include "editor/textchange.h"
 #include "editor/undohistory.h"
 
-#include <QHash>
+#include <QColor>
 #include <QWidget>
 
-class QAction;
-class QMenu;
+#include <functional>
+#include <optional>
+
 class QToolBar;
 class RichTextBox;
-class frmMDI;
 
-// One document: its text control, modified marker, undo history and menus.
+// One document: its text control, its file's form, modified marker and undo history. It
+// knows nothing of the frame around it and announces its changes by signals, which the
+// frame connects when it adds the window.
 class frmDoc : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit frmDoc(frmMDI *frame);
+    // What the Edit menu and the main toolbar enable from.
+    struct EditState
+    {
+        bool selection = false;
+        bool clipboardText = false;
+        bool clipboardRtf = false;
+        bool text = false;
+        bool undo = false;
+        bool redo = false;
+    };
+    // What a new window takes from the settings; an unset field keeps the control's own.
+    struct Look
+    {
+        std::optional<int> windowState;
+        QString fontName;
+        std::optional<double> fontSize;
+        std::optional<QColor> textColor;
+        std::optional<QColor> backColor;
+    };
+    // Asked to save the window when it closes modified and the user says yes; false keeps
+    // the window open.
+    using SaveHandler = std::function<bool(frmDoc &)>;
+
+    explicit frmDoc(QWidget *parent = nullptr);
     ~frmDoc() override;
 
-    frmMDI *frame() const { return m_frame; }
     RichTextBox *rtbText() const { return m_rtbText; }
-    QList<QMenu *> menus() const { return m_menus; }
-    QMenu *editMenu() const { return m_editMenu; }
-    QAction *action(const QString &objectName) const;
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption);
     bool isModified() const;
-    // Clears or sets the marker and panel 5 together.
     void setModified(bool modified);
 
-    // The load sequence: settings, first undo record, first status refresh.
-    void Load();
-    void Activate();
-    void Terminate();
+    // The load sequence: the look, the first undo record, the first status refresh.
+    void Load(const Look &look);
     int windowState() const;
     int requestedWindowState() const { return m_pendingState; }
+    void applyWindowState(int state);
 
     int GetCurrentLine() const;
     int GetColumnIndex() const;
@@ -50,37 +69,48 @@ public:
     bool trapUndo() const { return m_trapUndo; }
     const UndoHistory &history() const { return m_history; }
 
-    // The selection-change handling: status panels 3 and 4, Edit menu and toolbar states.
+    const EditState &editState() const { return m_edit; }
+    // Undo and redo states, then the selection-change handling.
+    void EnableUndoRedo();
+    // The selection-change handling: position, then the Edit states while changes are recorded.
     void onSelChange();
-    void applyWindowState(int state);
 
     // Puts a file's content into the control as one change; remembers how to write it back.
     bool loadContent(const ReadResult &content);
     WriteResult writeContent(const QString &path);
 
+    void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
+
+signals:
+    // Caret, selection or line count moved.
+    void positionChanged();
+    void modifiedChanged(bool modified);
+    // An Edit menu state changed (selection, clipboard, undo, redo).
+    void editStateChanged();
+    void captionChanged(const QString &caption);
+    // A key of the key table that runs a command.
+    void commandKey(const QString &commandId);
+    void contextMenuRequested(const QPoint &globalPosition);
+    // The window agreed to close; it is destroyed next.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildMenus();
     void onChange(const TextChange &change);
     void onKeyDown(int *keyCode, int shift);
     void onMouseUp(int button, int shift, const QPoint &position);
-    void EnableUndoRedo();
     bool QueryUnload();
-    void Unload();
     void applyUndoEdit(const UndoEdit &edit);
 
-    frmMDI *m_frame = nullptr;
     RichTextBox *m_rtbText = nullptr;
     QToolBar *m_tbDoc = nullptr;
-    QList<QMenu *> m_menus;
-    QMenu *m_editMenu = nullptr;
-    QHash<QString, QAction *> m_actions;
     UndoHistory m_history;
+    EditState m_edit;
+    SaveHandler m_save;
     bool m_trapUndo = false;
-    bool m_terminated = false;
+    bool m_closed = false;
     DocumentFormat m_format;
     int m_pendingState = 0;
-    bool m_rememberedBars[5] = {true, true, true, true, true};
 };

@@ -1,6 +1,11 @@
 #include "editor/richtextbox.h"
 
+#include "editor/crlfpositions.h"
 #include "editor/documentfile.h"
+#include "editor/keytables.h"
+#include "editor/linebreaks.h"
+#include "editor/textdiff.h"
+#include "editor/textmatch.h"
 #include "platform/services.h"
 #include "rtf/rtfdocumentreader.h"
 #include "rtf/rtfdocumentwriter.h"
@@ -15,74 +20,20 @@
 
 namespace {
 
-constexpr QChar kParagraph(0x2029);
-constexpr QChar kLine(0x2028);
-const QString kCrLf = QStringLiteral("\r\n");
-
-bool hasOnlyCrLfBreaks(const QString &text)
-{
-    const QChar *p = text.constData();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c == u'\r') {
-            if (i + 1 >= n || p[i + 1] != QLatin1Char('\n'))
-                return false;
-            ++i;
-        } else if (c == u'\n' || c == 0x2028 || c == 0x2029) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Any line-break spelling in assigned text becomes CR LF, so that lengths in the
-// change record match the control's own model.
-QString normalizedBreaks(const QString &text)
-{
-    if (hasOnlyCrLfBreaks(text))
-        return text; // shared, no copy: files arrive normalised already
-    QString out;
-    out.reserve(text.size() + text.size() / 32);
-    const int n = text.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            out += kCrLf;
-        } else if (c == QLatin1Char('\n') || c == kParagraph || c == kLine) {
-            out += kCrLf;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
+// Block separators of the document's raw text become the model's CR LF.
 QString rawToModel(QString raw)
 {
-    raw.replace(kParagraph, kCrLf);
-    raw.replace(kLine, kCrLf);
-    return raw;
+    return raw.replace(QChar(QChar::ParagraphSeparator), QLatin1String("\r\n"));
 }
 
-// The document takes '\n' as its block separator.
-QString modelToDocument(const QString &modelText)
+// Lines of the document for the position model: one block each.
+struct DocumentLines
 {
-    QString out(modelText.size(), Qt::Uninitialized);
-    QChar *dst = out.data();
-    const QChar *src = modelText.constData();
-    const qsizetype n = modelText.size();
-    qsizetype w = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (src[i] == QLatin1Char('\r') && i + 1 < n && src[i + 1] == QLatin1Char('\n'))
-            continue;
-        dst[w++] = src[i];
-    }
-    out.truncate(w);
-    return out;
-}
+    const QTextDocument *doc;
+    int count() const { return doc->blockCount(); }
+    qint64 start(int line) const { return doc->findBlockByNumber(line).position(); }
+    qint64 length(int line) const { return doc->findBlockByNumber(line).length() - 1; }
+};
 
 } // namespace
 
@@ -118,7 +69,7 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
 
 int RichTextBox::blockModelStart(const QTextBlock &block) const
 {
-    return block.position() + block.blockNumber();
+    return int(CrLfPositions::toModel(block.position(), block.blockNumber()));
 }
 
 qint64 RichTextBox::toModel(int documentPosition) const
@@ -126,33 +77,12 @@ qint64 RichTextBox::toModel(int documentPosition) const
     const QTextBlock block = document()->findBlock(documentPosition);
     if (!block.isValid())
         return textLength();
-    return qint64(documentPosition) + block.blockNumber();
+    return CrLfPositions::toModel(documentPosition, block.blockNumber());
 }
 
 int RichTextBox::toDocument(qint64 modelPosition, bool roundUp) const
 {
-    QTextDocument *doc = document();
-    if (modelPosition <= 0)
-        return 0;
-    if (modelPosition >= textLength())
-        return doc->characterCount() - 1;
-    // Last block whose model start is at or before the position.
-    int lo = 0;
-    int hi = doc->blockCount() - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (blockModelStart(doc->findBlockByNumber(mid)) <= modelPosition)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    const QTextBlock block = doc->findBlockByNumber(lo);
-    const qint64 offset = modelPosition - blockModelStart(block);
-    const int lineLength = block.length() - 1;
-    if (offset <= lineLength)
-        return block.position() + int(offset);
-    // Between CR and LF: the line's end, or the next line's start.
-    return roundUp ? block.position() + block.length() : block.position() + lineLength;
+    return int(CrLfPositions::toDocument(DocumentLines{document()}, modelPosition, roundUp));
 }
 
 qint64 RichTextBox::textLength() const
@@ -184,11 +114,11 @@ void RichTextBox::setText(const QString &text)
 {
     emitPendingUserChange();
     const QString removed = Text();
-    const QString inserted = normalizedBreaks(text);
+    const QString inserted = LineBreaks::toCrLf(text);
     ++m_programmatic;
     // The widget's own content reset lays a large text out lazily; editing through a
     // cursor or the document directly lays it all out at once.
-    QTextEdit::setPlainText(modelToDocument(inserted));
+    QTextEdit::setPlainText(LineBreaks::crLfToLf(inserted));
     setTextCursor(QTextCursor(document()));
     --m_programmatic;
     emit Change(TextChange{0, removed, inserted, 0, textLength()});
@@ -254,14 +184,14 @@ void RichTextBox::replaceDocumentRange(int from, int to, const QString &text)
     emitPendingUserChange();
     const qint64 modelFrom = toModel(from);
     const QString removed = modelText(from, to);
-    const QString inserted = normalizedBreaks(text);
+    const QString inserted = LineBreaks::toCrLf(text);
     ++m_programmatic;
     QTextCursor c = textCursor();
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
     // One edit block: the removal and the insertion are laid out once, not twice.
     c.beginEditBlock();
-    c.insertText(modelToDocument(inserted));
+    c.insertText(LineBreaks::crLfToLf(inserted));
     c.endEditBlock();
     setTextCursor(c);
     --m_programmatic;
@@ -278,11 +208,8 @@ QByteArray RichTextBox::TextRTF() const
 
 bool RichTextBox::setSelRTF(const QByteArray &rtf)
 {
-    if (!looksLikeRtf(rtf)) {
-        // Text that is not RTF goes in as plain text, decoded as a document file would be.
-        setSelText(decodeDocumentBytes(rtf).text);
-        return true;
-    }
+    if (!looksLikeRtf(rtf))
+        return false;
     emitPendingUserChange();
     const QTextCursor current = textCursor();
     const int from = current.selectionStart();
@@ -302,6 +229,22 @@ bool RichTextBox::setSelRTF(const QByteArray &rtf)
         takeUserSnapshot();
     onSelectionMaybeChanged();
     return ok;
+}
+
+bool RichTextBox::insertDocument(const ReadResult &content)
+{
+    if (content.isRtf)
+        return setSelRTF(content.rtf);
+    setSelText(content.text);
+    return true;
+}
+
+bool RichTextBox::setDocument(const ReadResult &content)
+{
+    if (content.isRtf)
+        return setTextRTF(content.rtf);
+    setText(content.text);
+    return true;
 }
 
 bool RichTextBox::setTextRTF(const QByteArray &rtf)
@@ -333,34 +276,29 @@ qint64 RichTextBox::Find(const QString &text, qint64 start, qint64 end, int opti
     to = (to < 0) ? textLength() : std::clamp<qint64>(to, from, textLength());
 
     const Qt::CaseSensitivity cs = (options & MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QString needle = normalizedBreaks(text);
+    const bool wholeWord = options & WholeWord;
+    const QString needle = LineBreaks::toCrLf(text);
     qint64 found = -1;
     if (!needle.contains(QLatin1Char('\r'))) {
-        QTextDocument::FindFlags flags;
-        if (options & MatchCase)
-            flags |= QTextDocument::FindCaseSensitively;
-        if (options & WholeWord)
-            flags |= QTextDocument::FindWholeWords;
-        const QTextCursor hit = document()->find(needle, toDocument(from), flags);
-        if (!hit.isNull()) {
-            const qint64 hitStart = toModel(hit.selectionStart());
-            if (hitStart + needle.size() <= to)
-                found = hitStart;
+        // Line by line: a hit never spans a break, and a break is a word boundary.
+        const int startAt = toDocument(from);
+        for (QTextBlock block = document()->findBlock(startAt); block.isValid() && found < 0;
+             block = block.next()) {
+            if (blockModelStart(block) >= to)
+                break;
+            const int offset = std::max(0, startAt - block.position());
+            const qsizetype at = TextMatch::find(block.text(), needle, offset, cs, wholeWord);
+            if (at >= 0)
+                found = CrLfPositions::toModel(block.position() + at, block.blockNumber());
         }
+        if (found + needle.size() > to)
+            found = -1;
     } else {
         // A line break in the pattern spans blocks: search the model text itself.
         const QString all = Text();
-        qint64 at = from;
-        while ((at = all.indexOf(needle, int(at), cs)) >= 0 && at + needle.size() <= to) {
-            const bool wordOk = !(options & WholeWord)
-                || ((at == 0 || !all.at(int(at) - 1).isLetterOrNumber())
-                    && (at + needle.size() >= all.size() || !all.at(int(at + needle.size())).isLetterOrNumber()));
-            if (wordOk) {
-                found = at;
-                break;
-            }
-            ++at;
-        }
+        found = TextMatch::find(all, needle, from, cs, wholeWord);
+        if (found + needle.size() > to)
+            found = -1;
     }
     if (found >= 0) {
         setSelStart(found);
@@ -533,15 +471,9 @@ void RichTextBox::emitPendingUserChange()
     const int delta = document()->characterCount() - m_snapDocLength;
     const QString after = modelText(m_snapFrom, m_snapTo + delta);
     const QString &before = m_snapText;
-    int prefix = 0;
-    const int maxPrefix = std::min(before.size(), after.size());
-    while (prefix < maxPrefix && before.at(prefix) == after.at(prefix))
-        ++prefix;
-    int suffix = 0;
-    const int maxSuffix = std::min(before.size(), after.size()) - prefix;
-    while (suffix < maxSuffix
-           && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
-        ++suffix;
+    const CommonEnds ends = commonEnds(before, after);
+    const qsizetype prefix = ends.head;
+    const qsizetype suffix = ends.tail;
     TextChange change;
     change.position = toModel(m_snapFrom) + prefix;
     change.removed = before.mid(prefix, before.size() - prefix - suffix);
@@ -596,7 +528,7 @@ bool RichTextBox::event(QEvent *e)
 
 void RichTextBox::keyPressEvent(QKeyEvent *e)
 {
-    int keyCode = windowsVirtualKey(e);
+    int keyCode = windowsVirtualKey(e->key(), e->modifiers(), e->nativeScanCode());
     const int shift = windowsShiftBits(e->modifiers());
     if (keyCode != 0) {
         emit KeyDown(&keyCode, shift);
@@ -695,71 +627,4 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
     return source && source->hasText();
-}
-
-// ---- key translation -------------------------------------------------------------------
-
-int windowsShiftBits(Qt::KeyboardModifiers modifiers)
-{
-    int bits = 0;
-    if (modifiers & Qt::ShiftModifier)
-        bits |= 1;
-    if (modifiers & Qt::ControlModifier)
-        bits |= 2;
-    if (modifiers & Qt::AltModifier)
-        bits |= 4;
-    return bits;
-}
-
-int windowsVirtualKey(const QKeyEvent *e)
-{
-    const int key = e->key();
-    const bool keypad = e->modifiers() & Qt::KeypadModifier;
-    if (keypad) {
-        if (key >= Qt::Key_0 && key <= Qt::Key_9)
-            return 96 + (key - Qt::Key_0);
-        switch (key) {
-        case Qt::Key_Asterisk: return 106;
-        case Qt::Key_Plus: return 107;
-        case Qt::Key_Comma: return 108;
-        case Qt::Key_Minus: return 109;
-        case Qt::Key_Period: return 110;
-        case Qt::Key_Slash: return 111;
-        case Qt::Key_Enter: return 13;
-        default: break;
-        }
-    }
-    // On X11 the number row has fixed scan codes 10..19, whatever the layout and Shift.
-    const quint32 scan = e->nativeScanCode();
-    if (!keypad && scan >= 10 && scan <= 19)
-        return scan == 19 ? 48 : int(48 + (scan - 9));
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return 65 + (key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return 48 + (key - Qt::Key_0);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + (key - Qt::Key_F1);
-    struct Pair { int qt; int vk; };
-    static constexpr Pair table[] = {
-        {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9}, {Qt::Key_Backtab, 9},
-        {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Shift, 16}, {Qt::Key_Control, 17},
-        {Qt::Key_Alt, 18}, {Qt::Key_Pause, 19}, {Qt::Key_CapsLock, 20}, {Qt::Key_Escape, 27},
-        {Qt::Key_Space, 32}, {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
-        {Qt::Key_Home, 36}, {Qt::Key_Left, 37}, {Qt::Key_Up, 38}, {Qt::Key_Right, 39},
-        {Qt::Key_Down, 40}, {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46},
-        // Shifted digits of a US keyboard, for Ctrl+Shift+digit without scan codes.
-        {Qt::Key_ParenRight, 48}, {Qt::Key_Exclam, 49}, {Qt::Key_At, 50},
-        {Qt::Key_NumberSign, 51}, {Qt::Key_Dollar, 52}, {Qt::Key_Percent, 53},
-        {Qt::Key_AsciiCircum, 54}, {Qt::Key_Ampersand, 55}, {Qt::Key_Asterisk, 56},
-        {Qt::Key_ParenLeft, 57},
-        {Qt::Key_Semicolon, 186}, {Qt::Key_Equal, 187}, {Qt::Key_Comma, 188},
-        {Qt::Key_Minus, 189}, {Qt::Key_Period, 190}, {Qt::Key_Slash, 191},
-        {Qt::Key_QuoteLeft, 192}, {Qt::Key_BracketLeft, 219}, {Qt::Key_Backslash, 220},
-        {Qt::Key_BracketRight, 221}, {Qt::Key_Apostrophe, 222},
-    };
-    for (const Pair &p : table) {
-        if (p.qt == key)
-            return p.vk;
-    }
-    return 0;
 }

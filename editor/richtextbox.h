@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/documentfile.h"
 #include "editor/textchange.h"
 
 #include <QColor>
@@ -34,11 +35,16 @@ public:
     // Replaces [position, position + length) in one change, keeping the caret rules of setSelText.
     void replaceRange(qint64 position, qint64 length, const QString &text);
 
-    // The whole content as RTF, and rich text put in place of the selection as one change.
+    // The whole content as RTF, and rich text put in place of the selection as one change
+    // (false, and nothing changes, when the bytes are not RTF).
     QByteArray TextRTF() const;
     bool setSelRTF(const QByteArray &rtf);
     // Replaces everything with rich text (a loaded RTF file), as one change.
     bool setTextRTF(const QByteArray &rtf);
+    // A document already decoded (decodeDocumentBytes decides its form): replaces everything,
+    // or the selection, as one change. The control itself never decodes bytes.
+    bool setDocument(const ReadResult &content);
+    bool insertDocument(const ReadResult &content);
 
     qint64 textLength() const;
     // Option bits: 2 whole word, 4 match case. Without start/end: the selection, or all.
@@ -124,9 +130,3 @@ private:
     qint64 m_lastAnchor = -1;
     qint64 m_lastPosition = -1;
 };
-
-// Translates a key event to the Windows virtual-key code the editor's key tables use
-// (letters 65-90, main digits 48-57, keypad digits 96-105, F1 112, ...); 0 if unknown.
-int windowsVirtualKey(const QKeyEvent *event);
-// Shift bits of a key or mouse event: 1 Shift, 2 Ctrl, 4 Alt.
-int windowsShiftBits(Qt::KeyboardModifiers modifiers);

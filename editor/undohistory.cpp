@@ -1,5 +1,7 @@
 #include "editor/undohistory.h"
 
+#include "editor/textdiff.h"
+
 namespace {
 
 // Narrows a change to the run that really differs, so that a change reported over a
@@ -32,14 +34,9 @@ void narrowChange(UndoElement &e)
         }
     }
 
-    const qsizetype shorterLen = qMin(removedLen, insertedLen);
-    qsizetype head = 0;
-    while (head < shorterLen && removed.at(head) == inserted.at(head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorterLen - head
-           && removed.at(removedLen - 1 - tail) == inserted.at(insertedLen - 1 - tail))
-        ++tail;
+    const CommonEnds ends = commonEnds(removed, inserted);
+    const qsizetype head = ends.head;
+    const qsizetype tail = ends.tail;
     if (head == 0 && tail == 0)
         return;
     e.Position += head;

@@ -140,12 +140,14 @@ QMenu *buildHtmlMenu(QWidget *parent, const TagCommandHandler &onCommand)
     return root;
 }
 
-void setTagCommandsEnabled(QWidget *root, bool enabled)
+void setTagCommandsEnabled(QWidget *root, bool enabled, const DialogBuilt &dialogBuilt)
 {
     const auto actions = root->findChildren<QAction *>();
     for (QAction *action : actions) {
         if (!action->property(kTagCommandProperty).toBool())
             continue;
-        action->setEnabled(enabled && !action->property(kDialogProperty).isValid());
+        const QVariant dialog = action->property(kDialogProperty);
+        action->setEnabled(enabled
+                           && (!dialog.isValid() || (dialogBuilt && dialogBuilt(dialog.toString()))));
     }
 }

@@ -13,7 +13,7 @@ class QWidget;
 // tables. Every action calls onCommand with its row's command. Actions are named
 // "<toolbar>_<key>" (tbHtext_b, drop-down items tbHtext_h1 ...) and carry their key as
 // data; menu items carry the names of the table (mHb, mHinputText ...). Commands that
-// open a dialog carry its name in the property "dialog" and stay disabled.
+// open a dialog carry its name in the property "dialog"; they are disabled until built.
 
 using TagCommandHandler = std::function<void(const TagCommand &)>;
 
@@ -24,6 +24,7 @@ QToolBar *buildAttributeToolbar(QWidget *parent, const TagCommandHandler &onComm
 // The document window's menu "HT&ML".
 QMenu *buildHtmlMenu(QWidget *parent, const TagCommandHandler &onCommand);
 
-// Enables or disables every tag action under root, except dialog commands, which stay
-// disabled until their dialogs exist.
-void setTagCommandsEnabled(QWidget *root, bool enabled);
+// Enables or disables every tag action under root; a dialog command is enabled only when
+// dialogBuilt says its dialog exists.
+using DialogBuilt = std::function<bool(const QString &dialog)>;
+void setTagCommandsEnabled(QWidget *root, bool enabled, const DialogBuilt &dialogBuilt = {});

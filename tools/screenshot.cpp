@@ -2,7 +2,7 @@
 // Usage: lantora-screenshot out.png [document]
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "platform/qtservices.h"

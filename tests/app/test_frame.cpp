@@ -1,9 +1,10 @@
+#include "app/commandregistry.h"
 #include "app/frmmdi.h"
 #include "app/inifile.h"
 #include "app/programfolder.h"
 #include "app/settingskeys.h"
 #include "app/statuspanels.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "editor/searchstate.h"
@@ -17,10 +18,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
+
+using Panel = StatusPanels::Panel;
 
 // A frame on a temporary program folder with scripted dialogs.
 class FrameTest : public ::testing::Test
@@ -42,13 +47,14 @@ protected:
         return *m_frame;
     }
     QString file(const QString &name) const { return m_folder.filePath(name); }
-    QString panel(int i) { return frame().statusPanels()->panelText(i); }
-    bool panelEnabled(int i) { return frame().statusPanels()->isPanelEnabled(i); }
+    QString panel(StatusPanels::Panel p) { return frame().statusPanels()->panelText(p); }
+    bool panelEnabled(StatusPanels::Panel p) { return frame().statusPanels()->isPanelEnabled(p); }
+    QAction *action(const char *name) { return frame().findChild<QAction *>(QLatin1String(name)); }
     QAction *toolbarButton(const char *key)
     {
         return frame().findChild<QAction *>(QStringLiteral("tbarMain_") + QLatin1String(key));
     }
-    static void trigger(frmDoc *doc, const char *name) { doc->action(QLatin1String(name))->trigger(); }
+    void trigger(const char *name) { action(name)->trigger(); }
     static QMdiSubWindow *sub(frmDoc *doc) { return qobject_cast<QMdiSubWindow *>(doc->parentWidget()); }
 
     ScopedFakeServices m_fake;
@@ -113,45 +119,45 @@ TEST_F(FrameTest, StatusPanelsFollowCaretAndSelection)
 {
     frmDoc *doc = frame().files().NewDocument();
     EXPECT_EQ(doc->caption(), QStringLiteral("Dokument 1"));
-    EXPECT_EQ(panel(3), QStringLiteral(" Řádek: 1 / Znak: 1 / Výběr: 0 "));
-    EXPECT_EQ(panel(4), QStringLiteral(" 1 řádků"));
-    EXPECT_FALSE(panelEnabled(5)) << "a new document is not modified";
+    EXPECT_EQ(panel(Panel::Position), QStringLiteral(" Řádek: 1 / Znak: 1 / Výběr: 0 "));
+    EXPECT_EQ(panel(Panel::Lines), QStringLiteral(" 1 řádků"));
+    EXPECT_FALSE(panelEnabled(Panel::Modified)) << "a new document is not modified";
     EXPECT_TRUE(toolbarButton("save")->isEnabled());
 
     QTest::keyClicks(doc->rtbText(), QStringLiteral("abc"));
-    EXPECT_TRUE(panelEnabled(5));
+    EXPECT_TRUE(panelEnabled(Panel::Modified));
     EXPECT_EQ(doc->rtbText()->Tag(), QStringLiteral("*"));
-    EXPECT_EQ(panel(3), QStringLiteral(" Řádek: 1 / Znak: 4 / Výběr: 0 "));
+    EXPECT_EQ(panel(Panel::Position), QStringLiteral(" Řádek: 1 / Znak: 4 / Výběr: 0 "));
 
     doc->rtbText()->setText(QStringLiteral("0123456789"));
-    trigger(doc, "mEselectAll");
-    EXPECT_EQ(panel(3), QStringLiteral(" Řádek: 1 / Znak: 1 / Výběr: 10 "));
+    trigger("mEselectAll");
+    EXPECT_EQ(panel(Panel::Position), QStringLiteral(" Řádek: 1 / Znak: 1 / Výběr: 10 "));
 
     doc->rtbText()->setText(QStringLiteral("a\r\nb\r\nc"));
     doc->rtbText()->setSelStart(6);
-    EXPECT_EQ(panel(3), QStringLiteral(" Řádek: 3 / Znak: 1 / Výběr: 0 "));
-    EXPECT_EQ(panel(4), QStringLiteral(" 3 řádků"));
+    EXPECT_EQ(panel(Panel::Position), QStringLiteral(" Řádek: 3 / Znak: 1 / Výběr: 0 "));
+    EXPECT_EQ(panel(Panel::Lines), QStringLiteral(" 3 řádků"));
 
     // Delete joins two lines without moving the caret: the line count follows.
     doc->rtbText()->setSelStart(1);
     QTest::keyClick(doc->rtbText(), Qt::Key_Delete);
-    EXPECT_EQ(panel(4), QStringLiteral(" 2 řádků"));
+    EXPECT_EQ(panel(Panel::Lines), QStringLiteral(" 2 řádků"));
 }
 
 TEST_F(FrameTest, EditMenuStatesFollowSelectionAndClipboard)
 {
     frmDoc *doc = frame().files().NewDocument();
     doc->rtbText()->setText(QStringLiteral("word"));
-    EXPECT_FALSE(doc->action(QStringLiteral("mEcut"))->isEnabled());
-    EXPECT_FALSE(doc->action(QStringLiteral("mEpaste"))->isEnabled());
+    EXPECT_FALSE(action("mEcut")->isEnabled());
+    EXPECT_FALSE(action("mEpaste")->isEnabled());
     m_fake->clipText = QStringLiteral("x");
     doc->rtbText()->setSelStart(0);
     doc->rtbText()->setSelLength(2);
-    EXPECT_TRUE(doc->action(QStringLiteral("mEcut"))->isEnabled());
-    EXPECT_TRUE(doc->action(QStringLiteral("mEcopy"))->isEnabled());
-    EXPECT_TRUE(doc->action(QStringLiteral("mEpaste"))->isEnabled());
+    EXPECT_TRUE(action("mEcut")->isEnabled());
+    EXPECT_TRUE(action("mEcopy")->isEnabled());
+    EXPECT_TRUE(action("mEpaste")->isEnabled());
     EXPECT_TRUE(toolbarButton("paste")->isEnabled());
-    EXPECT_FALSE(doc->action(QStringLiteral("mEpasteSpecial"))->isEnabled());
+    EXPECT_FALSE(action("mEpasteSpecial")->isEnabled());
 }
 
 TEST_F(FrameTest, DocumentCounterCountsEveryNewWindow)
@@ -185,8 +191,8 @@ TEST_F(FrameTest, OpenReusesEmptyWindowAndCancelLeavesNewOne)
     frame().files().OpenDocument();
     EXPECT_EQ(frame().documents().size(), 1);
     EXPECT_EQ(empty->caption(), path);
-    EXPECT_EQ(panel(6), QStringLiteral(" 2 kB"));
-    EXPECT_FALSE(panelEnabled(5));
+    EXPECT_EQ(panel(Panel::FileSize), QStringLiteral(" 2 kB"));
+    EXPECT_FALSE(panelEnabled(Panel::Modified));
 
     frame().files().OpenDocument(); // cancelled
     EXPECT_EQ(frame().documents().size(), 2);
@@ -210,8 +216,8 @@ TEST_F(FrameTest, SaveAsWritesTextAndClearsMarker)
     EXPECT_EQ(f.readAll(), QByteArray("ab\ncd")) << "a new document is UTF-8 with LF";
     EXPECT_EQ(doc->caption(), path);
     EXPECT_EQ(doc->rtbText()->Tag(), QString());
-    EXPECT_FALSE(panelEnabled(5));
-    EXPECT_EQ(panel(6), QStringLiteral(" 0 kB")) << "5 bytes round to 0.00 kB";
+    EXPECT_FALSE(panelEnabled(Panel::Modified));
+    EXPECT_EQ(panel(Panel::FileSize), QStringLiteral(" 0 kB")) << "5 bytes round to 0.00 kB";
 }
 
 TEST_F(FrameTest, FailedSaveIsReportedAndKeepsMarker)
@@ -228,7 +234,7 @@ TEST_F(FrameTest, FailedSaveIsReportedAndKeepsMarker)
     ASSERT_EQ(m_fake->messages.size(), 1);
     EXPECT_FALSE(m_fake->messages[0].text.isEmpty());
     EXPECT_EQ(doc->rtbText()->Tag(), QStringLiteral("*"));
-    EXPECT_TRUE(panelEnabled(5));
+    EXPECT_TRUE(panelEnabled(Panel::Modified));
 }
 
 TEST_F(FrameTest, CloseQuestionAnsweredBothWays)
@@ -255,7 +261,7 @@ TEST_F(FrameTest, CloseQuestionAnsweredBothWays)
     QApplication::processEvents();
     EXPECT_TRUE(frame().documents().isEmpty());
     EXPECT_FALSE(toolbarButton("save")->isEnabled());
-    EXPECT_EQ(panel(3), QStringLiteral(" Řádek: 0 / Znak: 0 / Výběr: 0 "));
+    EXPECT_EQ(panel(Panel::Position), QStringLiteral(" Řádek: 0 / Znak: 0 / Výběr: 0 "));
     EXPECT_EQ(Ini::read(SettingsKeys::path(), QStringLiteral("Editor"), QStringLiteral("WindowState"), {}),
               QStringLiteral("0"));
 }
@@ -289,29 +295,141 @@ TEST_F(FrameTest, TagKeysUndoAndRedoThroughTheWindow)
 TEST_F(FrameTest, StatusPanelClicks)
 {
     frmDoc *doc = frame().files().NewDocument();
-    const auto click = [this](int index) {
-        QTest::mouseClick(frame().statusPanels()->panel(index), Qt::LeftButton);
+    const auto click = [this](Panel p) {
+        QTest::mouseClick(frame().statusPanels()->label(p), Qt::LeftButton);
     };
-    click(5); // not modified: nothing happens
+    click(Panel::Modified); // not modified: nothing happens
     EXPECT_TRUE(m_fake->saveRequests.isEmpty());
     QTest::keyClicks(doc->rtbText(), QStringLiteral("ab"));
-    click(7);
+    click(Panel::Date);
     EXPECT_EQ(doc->rtbText()->Text(),
               QStringLiteral("ab ") + QLocale::system().toString(m_fake->fixedNow.date(), QLocale::ShortFormat));
-    click(5); // modified and never saved: the save dialog
+    click(Panel::Modified); // modified and never saved: the save dialog
     EXPECT_EQ(m_fake->saveRequests.size(), 1);
-    click(1);
+    click(Panel::Logo);
     EXPECT_EQ(m_fake->opened, QStringList{QStringLiteral("https://lantora-web.example/")});
 }
 
 TEST_F(FrameTest, MissingHelpFileIsReportedButMissingManualIsNot)
 {
     frmDoc *doc = frame().files().NewDocument();
-    trigger(doc, "mNhtml");
+    trigger("mNhtml");
     EXPECT_TRUE(m_fake->messages.isEmpty());
     EXPECT_TRUE(m_fake->opened.isEmpty());
-    trigger(doc, "mNprogram");
+    trigger("mNprogram");
     ASSERT_EQ(m_fake->messages.size(), 1);
     EXPECT_TRUE(m_fake->messages[0].text.startsWith(
         QStringLiteral("Bohužel soubor z nápovědou není na svém umístění nebo nebyla nainstalována!\r\n[ ")));
+}
+
+namespace {
+
+// Every action whose shortcut is live in the frame: the shown menu bar, the toolbars and the
+// document sub-windows' own menus.
+void collectActions(const QList<QAction *> &actions, QList<QAction *> &into)
+{
+    for (QAction *a : actions) {
+        if (a->menu())
+            collectActions(a->menu()->actions(), into);
+        else if (!a->isSeparator())
+            into << a;
+    }
+}
+
+} // namespace
+
+TEST_F(FrameTest, NoShortcutIsClaimedTwiceWithADocumentOpen)
+{
+    frame().files().NewDocument();
+    frame().files().NewDocument();
+    QList<QAction *> live;
+    collectActions(frame().menuBar()->actions(), live);
+    for (QToolBar *bar : frame().findChildren<QToolBar *>())
+        collectActions(bar->actions(), live);
+    for (QMdiSubWindow *sub : frame().mdiArea()->subWindowList())
+        collectActions(sub->systemMenu()->actions(), live);
+    ASSERT_GT(live.size(), 100) << "the document menus are shown";
+    QHash<QString, QString> owner;
+    for (QAction *a : std::as_const(live)) {
+        for (const QKeySequence &key : a->shortcuts()) {
+            const QString text = key.toString();
+            EXPECT_FALSE(owner.contains(text)) << text.toStdString() << " is claimed by "
+                << owner.value(text).toStdString() << " and " << a->objectName().toStdString();
+            owner.insert(text, a->objectName());
+        }
+    }
+    EXPECT_EQ(owner.value(QStringLiteral("Ctrl+W")), QStringLiteral("mFclose"));
+}
+
+TEST_F(FrameTest, CtrlWClosesTheActiveDocument)
+{
+    frame().files().NewDocument();
+    frmDoc *second = frame().files().NewDocument();
+    QTest::keyClick(second->rtbText(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(frame().documents().size(), 1);
+    EXPECT_EQ(frame().ActiveForm()->caption(), QStringLiteral("Dokument 1"));
+}
+
+TEST_F(FrameTest, CommandsNotYetBuiltStayVisiblyDisabled)
+{
+    frame().files().NewDocument();
+    // Printing comes with a later part of the program: its menu item and its button agree.
+    EXPECT_FALSE(action("mFprint")->isEnabled());
+    EXPECT_FALSE(toolbarButton("print")->isEnabled());
+    EXPECT_FALSE(frame().commands().run(QStringLiteral("print")));
+    EXPECT_TRUE(action("mFsave")->isEnabled());
+    EXPECT_TRUE(toolbarButton("save")->isEnabled());
+}
+
+TEST_F(FrameTest, FrameMenuShowsWithoutDocumentsAndRunsTheSameCommands)
+{
+    EXPECT_EQ(frame().menuBar()->actions().size(), 2) << "Soubor and Nápověda";
+    action("mFrameNewBlank")->trigger();
+    ASSERT_EQ(frame().documents().size(), 1);
+    EXPECT_GT(frame().menuBar()->actions().size(), 2) << "the document menus follow the window";
+    // Toggling a bar ticks its item; the tick follows the bar to every window.
+    action("mTweb")->trigger();
+    EXPECT_FALSE(frame().isBarVisible(frmMDI::Bar::Web));
+    EXPECT_FALSE(action("mTweb")->isChecked());
+    frame().files().NewDocument();
+    EXPECT_FALSE(action("mTweb")->isChecked());
+}
+
+TEST_F(FrameTest, SenselessStoredSizesAreNeitherAppliedNorWrittenBack)
+{
+    const QString ini = file(QStringLiteral("Lantix.ini"));
+    Ini::write(ini, QStringLiteral("Application"), QStringLiteral("ToolsWeb_Width"), QStringLiteral("999999"));
+    Ini::write(ini, QStringLiteral("Editor"), QStringLiteral("FontSize"), QStringLiteral("nan"));
+    EXPECT_EQ(frame().sidePanelTwips(), 2595);
+    EXPECT_LT(frame().findChild<QWidget *>(QStringLiteral("tbarWeb"))->width(), frame().width() / 2);
+    EXPECT_EQ(frame().editorLook().fontSize, 10.0);
+    ASSERT_TRUE(frame().close());
+    EXPECT_EQ(Ini::read(ini, QStringLiteral("Application"), QStringLiteral("ToolsWeb_Width"), {}),
+              QStringLiteral("2595"));
+}
+
+TEST_F(FrameTest, WidthStepsResizeTheSidePanelAtOnce)
+{
+    QWidget *panel = frame().findChild<QWidget *>(QStringLiteral("tbarWeb"));
+    const int before = panel->width();
+    frame().PlusBarFile();
+    EXPECT_GT(panel->width(), before);
+    frame().MinusBarFile();
+    frame().MinusBarFile();
+    EXPECT_LT(panel->width(), before);
+}
+
+TEST_F(FrameTest, WindowMenuTilesTheDocumentsSideBySide)
+{
+    frmDoc *first = frame().files().NewDocument();
+    frmDoc *second = frame().files().NewDocument();
+    trigger("mWtileVertical");
+    const QRect a = sub(first)->geometry();
+    const QRect b = sub(second)->geometry();
+    const QSize area = frame().mdiArea()->viewport()->size();
+    EXPECT_EQ(a.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(b.left(), a.right() + 1);
+    EXPECT_EQ(a.height(), area.height());
+    EXPECT_EQ(a.width() + b.width(), area.width());
 }

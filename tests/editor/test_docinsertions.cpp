@@ -2,7 +2,7 @@
 // with "abc" selected and with nothing selected, the text, the caret and one undo step.
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/keytables.h"
 #include "editor/richtextbox.h"
@@ -128,7 +128,7 @@ TEST_F(InsertionTest, EveryHtmlMenuItemThatWritesText)
         const HtmlMenuRow &row = rows[i];
         if (row.row != MenuRow::Item || row.command.isDialog())
             continue;
-        QAction *action = m_doc->findChild<QAction *>(QString::fromLatin1(row.objectName));
+        QAction *action = m_frame.findChild<QAction *>(QString::fromLatin1(row.objectName));
         ASSERT_NE(action, nullptr) << row.objectName;
         for (bool selected : {true, false}) {
             const QString sel = selected ? QStringLiteral("abc") : QString();

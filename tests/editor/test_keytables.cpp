@@ -19,10 +19,10 @@ struct KeyCase
 
 const KeyCase kKeyCases[] = {
     {9, 0, KeyAction::Put, "\t", "\t"},
-    {65, 2, KeyAction::SelectAll, nullptr, nullptr},
-    {86, 2, KeyAction::Paste, nullptr, nullptr},
-    {89, 2, KeyAction::Redo, nullptr, nullptr},
-    {90, 2, KeyAction::Undo, nullptr, nullptr},
+    {65, 2, KeyAction::Command, nullptr, nullptr},
+    {86, 2, KeyAction::Command, nullptr, nullptr},
+    {89, 2, KeyAction::Command, nullptr, nullptr},
+    {90, 2, KeyAction::Command, nullptr, nullptr},
     {98, 2, KeyAction::Wrap, "<SMALL>abc</SMALL>", "<SMALL></SMALL>"},
     {104, 2, KeyAction::Wrap, "<BIG>abc</BIG>", "<BIG></BIG>"},
     {13, 3, KeyAction::Put, "<BR>", "<BR>"},
@@ -107,3 +107,38 @@ TEST(KeyTables, OtherKeysAndModifiersReachTheControl)
 }
 
 } // namespace
+
+TEST(KeyTranslation, QtKeysToWindowsVirtualKeys)
+{
+    struct Case
+    {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scan;
+        int expected;
+    };
+    const Case cases[] = {
+        {"letter", Qt::Key_B, Qt::ControlModifier, 0, 66},
+        {"main digit", Qt::Key_7, Qt::NoModifier, 0, 55},
+        {"keypad digit", Qt::Key_2, Qt::KeypadModifier, 0, 98},
+        {"keypad plus", Qt::Key_Plus, Qt::KeypadModifier, 0, 107},
+        {"keypad separator", Qt::Key_Comma, Qt::KeypadModifier, 0, 108},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 0, 13},
+        {"shifted digit by scan code", Qt::Key_Dollar, Qt::ShiftModifier, 11, 50},
+        {"zero by scan code", Qt::Key_Eacute, Qt::NoModifier, 19, 48},
+        {"shifted digit without scan code", Qt::Key_At, Qt::ShiftModifier, 0, 50},
+        {"F1", Qt::Key_F1, Qt::NoModifier, 0, 112},
+        {"F5", Qt::Key_F5, Qt::NoModifier, 0, 116},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, 0, 46},
+        {"Backtab is Tab", Qt::Key_Backtab, Qt::ShiftModifier, 0, 9},
+        {"space", Qt::Key_Space, Qt::NoModifier, 0, 32},
+        {"unknown", Qt::Key_MediaPlay, Qt::NoModifier, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(windowsVirtualKey(c.key, c.modifiers, c.scan), c.expected);
+    }
+    EXPECT_EQ(windowsShiftBits(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier), 7);
+    EXPECT_EQ(windowsShiftBits(Qt::KeypadModifier), 0);
+}

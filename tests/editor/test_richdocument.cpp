@@ -1,6 +1,6 @@
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "ftp/frmftp.h"
@@ -63,7 +63,7 @@ TEST_F(RichDocumentTest, OpensRtfFormattedAndConvertsItToHtml)
     EXPECT_TRUE(anyBoldFragment(*box->document(), QStringLiteral("tučným")));
     EXPECT_EQ(box->Tag(), QString());
 
-    doc->action(QStringLiteral("mDconvert"))->trigger();
+    m_frame.findChild<QAction *>(QStringLiteral("mDconvert"))->trigger();
     const QString html = box->Text();
     EXPECT_TRUE(html.contains(QStringLiteral("tučným"))) << html.left(400).toStdString();
     EXPECT_TRUE(html.contains(QLatin1Char('<')));
@@ -77,7 +77,7 @@ TEST_F(RichDocumentTest, SavedAsRtfLoadsAgainWithItsFormatting)
     frmDoc *doc = m_frame.files().NewDocument();
     m_fake->clipRtf = QStringLiteral("{\\rtf1\\ansi {\\b tu\\'e8n\\'fd} text\\par}");
     doc->onSelChange(); // as a caret move does
-    QAction *pasteSpecial = doc->action(QStringLiteral("mEpasteSpecial"));
+    QAction *pasteSpecial = m_frame.findChild<QAction *>(QStringLiteral("mEpasteSpecial"));
     ASSERT_TRUE(pasteSpecial->isEnabled());
     pasteSpecial->trigger();
     EXPECT_TRUE(doc->rtbText()->Text().startsWith(QStringLiteral("tučný text")));
@@ -102,14 +102,14 @@ TEST_F(RichDocumentTest, PasteSpecialNeedsRtfOnTheClipboard)
     frmDoc *doc = m_frame.files().NewDocument();
     m_fake->clipText = QStringLiteral("plain");
     doc->rtbText()->setText(QStringLiteral("x"));
-    EXPECT_TRUE(doc->action(QStringLiteral("mEpaste"))->isEnabled());
-    EXPECT_FALSE(doc->action(QStringLiteral("mEpasteSpecial"))->isEnabled());
+    EXPECT_TRUE(m_frame.findChild<QAction *>(QStringLiteral("mEpaste"))->isEnabled());
+    EXPECT_FALSE(m_frame.findChild<QAction *>(QStringLiteral("mEpasteSpecial"))->isEnabled());
 }
 
 TEST_F(RichDocumentTest, ToolsMenuOpensTheFtpWindowNotModal)
 {
     frmDoc *doc = m_frame.files().NewDocument();
-    doc->action(QStringLiteral("mTftp"))->trigger();
+    m_frame.findChild<QAction *>(QStringLiteral("mTftp"))->trigger();
     auto *ftp = m_frame.findChild<frmFTP *>();
     ASSERT_NE(ftp, nullptr);
     EXPECT_TRUE(ftp->isVisible());

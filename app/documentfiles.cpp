@@ -1,4 +1,4 @@
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 
 #include "app/frmmdi.h"
 #include "app/statuspanels.h"
@@ -36,12 +36,12 @@ frmDoc *DocumentFiles::NewDocument()
 {
     ++m_documentCounter;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto *doc = new frmDoc(&m_frame);
+    auto *doc = new frmDoc;
     doc->setCaption(DocumentTexts::caption(m_documentCounter));
-    doc->Load();
+    doc->Load(m_frame.editorLook());
     m_frame.addDocument(doc);
     doc->setModified(false);
-    m_frame.statusPanels()->setPanelText(6, QStringLiteral(" 0 kB"));
+    m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, QStringLiteral(" 0 kB"));
     doc->rtbText()->setFocus();
     QApplication::restoreOverrideCursor();
     return doc;
@@ -86,7 +86,7 @@ bool DocumentFiles::openPath(const QString &path)
         return false;
     doc->setCaption(path);
     doc->setModified(false);
-    m_frame.statusPanels()->setPanelText(6, fileSizeTextForPath(path));
+    m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
     return true;
 }
 
@@ -125,7 +125,7 @@ bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)
         return false;
     }
     doc.setModified(false);
-    m_frame.statusPanels()->setPanelText(6, fileSizeTextForPath(path));
+    m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
     if (result.fellBackToUtf8)
         m_frame.statusPanels()->showMessage(
             QStringLiteral("Text obsahuje znaky mimo kódování Windows-1250: uloženo v UTF-8."), 8000);

@@ -18,8 +18,6 @@ public:
     static QString dialogFilter();
     static constexpr int kFilterIndex = 6;
 
-    int DocumentCounter() const { return m_documentCounter; }
-
     frmDoc *NewDocument();
     frmDoc *NewHtml(bool fromFrameMenu);
     frmDoc *NewXml();

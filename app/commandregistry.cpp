@@ -1,0 +1,453 @@
+#include "app/commandregistry.h"
+
+#include "app/documentfiles.h"
+#include "app/frmmdi.h"
+#include "editor/documenttexts.h"
+#include "editor/frmdoc.h"
+#include "editor/richtextbox.h"
+#include "ftp/frmftp.h"
+#include "platform/services.h"
+#include "rtf/frmconvert.h"
+#include "tags/tagtoolbars.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+namespace {
+
+using Group = CommandGroup;
+
+enum class Row {
+    DocumentMenu, // a menu of the document windows' menu bar
+    FrameMenu,    // a menu of the frame's own menu bar
+    Submenu,
+    EndSubmenu,
+    Separator,
+    Command,
+    Check,        // a command with a tick
+    Hidden,       // present, never shown
+    Place,        // an existing command in one more menu, under its own name
+    HtmlMenu,     // the tag command menu, built from the tag tables
+    WindowList,   // the open document windows
+    NoMenu,       // the commands below are reached from elsewhere only
+};
+
+struct CommandRow
+{
+    Row row;
+    const char *id;
+    const char *objectName;
+    const char *caption; // UTF-8
+    const char *shortcut;
+    Group group;
+    CommandHandler run;
+};
+
+CommandRow menu(const char *objectName, const char *caption)
+{
+    return {Row::DocumentMenu, nullptr, objectName, caption, nullptr, Group::Always, nullptr};
+}
+CommandRow frameMenu(const char *objectName, const char *caption)
+{
+    return {Row::FrameMenu, nullptr, objectName, caption, nullptr, Group::Always, nullptr};
+}
+CommandRow submenu(const char *objectName, const char *caption)
+{
+    return {Row::Submenu, nullptr, objectName, caption, nullptr, Group::Always, nullptr};
+}
+CommandRow endSubmenu() { return {Row::EndSubmenu, nullptr, nullptr, nullptr, nullptr, Group::Always, nullptr}; }
+CommandRow separator() { return {Row::Separator, nullptr, nullptr, nullptr, nullptr, Group::Always, nullptr}; }
+CommandRow cmd(const char *id, const char *objectName, const char *caption, const char *shortcut,
+               Group group, CommandHandler run = nullptr)
+{
+    return {Row::Command, id, objectName, caption, shortcut, group, run};
+}
+CommandRow check(const char *id, const char *objectName, const char *caption, CommandHandler run)
+{
+    return {Row::Check, id, objectName, caption, nullptr, Group::Document, run};
+}
+CommandRow hidden(const char *objectName, const char *caption)
+{
+    return {Row::Hidden, nullptr, objectName, caption, nullptr, Group::Document, nullptr};
+}
+CommandRow place(const char *id, const char *objectName, const char *caption, const char *shortcut = nullptr)
+{
+    return {Row::Place, id, objectName, caption, shortcut, Group::Always, nullptr};
+}
+CommandRow htmlMenu() { return {Row::HtmlMenu, nullptr, "mnuHtml", nullptr, nullptr, Group::Document, nullptr}; }
+CommandRow windowList() { return {Row::WindowList, nullptr, nullptr, nullptr, nullptr, Group::Always, nullptr}; }
+CommandRow noMenu() { return {Row::NoMenu, nullptr, nullptr, nullptr, nullptr, Group::Always, nullptr}; }
+
+void insertAtCaret(frmDoc *doc, const QString &text)
+{
+    doc->rtbText()->setSelText(text);
+}
+
+void closeWindow(frmMDI &, frmDoc *doc)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
+        sub->close();
+}
+
+const CommandRow kCommands[] = {
+    menu("mnuFile", "&Soubor"),
+    submenu("mFnew", "&Nový"),
+    cmd("new", "mFnewBlank", "&Prázdný", "Ctrl+N", Group::Always, [](frmMDI &f, frmDoc *) { f.files().NewDocument(); }),
+    cmd("newHtml", "mFnewHtml", "&HTML", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.files().NewHtml(false); }),
+    cmd("newXml", "mFnewXml", "&XML", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.files().NewXml(); }),
+    endSubmenu(),
+    cmd("open", "mFopen", "&Otevřít...", "Ctrl+O", Group::Always, [](frmMDI &f, frmDoc *) { f.files().OpenDocument(); }),
+    cmd("close", "mFclose", "&Zavřít", "Ctrl+W", Group::Document, closeWindow),
+    cmd("closeAll", "mFcloseAll", "Zavřít vše", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { f.files().CloseAll(); }),
+    separator(),
+    cmd("save", "mFsave", "&Uložit", "Ctrl+S", Group::Document, [](frmMDI &f, frmDoc *) { f.files().SaveDocument(); }),
+    cmd("saveas", "mFsaveAs", "Uložit j&ako...", "Ctrl+J", Group::Document, [](frmMDI &f, frmDoc *) { f.files().SaveDocumentAs(); }),
+    cmd("saveAll", "mFsaveAll", "Uložit vše", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { f.files().SaveAll(); }),
+    separator(),
+    cmd("mail", "mFmail", "Poslat jako E-mail...", nullptr, Group::Document),
+    separator(),
+    cmd("print", "mFprint", "&Tisk", "Ctrl+P", Group::Document),
+    cmd("printSetup", "mFprintSetup", "Nastavení tisku...", nullptr, Group::Document),
+    cmd("printview", "mFprintPreview", "Náhled tisku...", nullptr, Group::Document),
+    separator(),
+    cmd("exit", "mFexit", "&Konec", "F4", Group::Always, [](frmMDI &f, frmDoc *) { f.exitProgram(); }),
+
+    menu("mnuEdit", "Úpr&avy"),
+    cmd("undo", "mEundo", "&Zpět", "Ctrl+Z", Group::CanUndo, [](frmMDI &, frmDoc *d) { d->Undo(); }),
+    cmd("redo", "mEredo", "&Nazpět", "Ctrl+Y", Group::CanRedo, [](frmMDI &, frmDoc *d) { d->Redo(); }),
+    separator(),
+    cmd("cut", "mEcut", "Vyjmou&t", "Ctrl+X", Group::Selection, [](frmMDI &, frmDoc *d) { d->rtbText()->cutSelection(); }),
+    cmd("copy", "mEcopy", "&Kopírovat", "Ctrl+C", Group::Selection, [](frmMDI &, frmDoc *d) { d->rtbText()->copySelection(); }),
+    cmd("paste", "mEpaste", "&Vložit", "Ctrl+V", Group::ClipboardText, [](frmMDI &, frmDoc *d) { d->rtbText()->pasteText(); }),
+    cmd("pasteSpecial", "mEpasteSpecial", "Vložit speciálně", nullptr, Group::ClipboardRtf, [](frmMDI &, frmDoc *d) {
+        d->rtbText()->insertDocument(decodeDocumentBytes(services().clipboardRtf().toLatin1())); }),
+    separator(),
+    cmd("selectAll", "mEselectAll", "Vybr&at vše", "Ctrl+A", Group::HasText, [](frmMDI &, frmDoc *d) {
+        d->rtbText()->setSelStart(0);
+        d->rtbText()->setSelLength(d->rtbText()->textLength()); }),
+    cmd("dateTime", "mEdateTime", "Datum a čas", "F5", Group::Document, [](frmMDI &, frmDoc *d) {
+        const QDateTime now = services().now();
+        insertAtCaret(d, DocumentTexts::dateText(now.date()) + QLatin1Char(' ') + DocumentTexts::timeText(now.time())); }),
+    cmd("year", "mEyear", "Rok", nullptr, Group::Document, [](frmMDI &, frmDoc *d) {
+        insertAtCaret(d, QString::number(services().now().date().year())); }),
+
+    menu("mnuSearch", "&Hledání"),
+    cmd("find", "mSfind", "&Najít...", "Ctrl+F", Group::Document),
+    cmd("findnext", "mSfindNext", "Najít &další", "F3", Group::Document),
+    separator(),
+    cmd("replace", "mSreplace", "Nah&radit...", "Ctrl+H", Group::Document),
+    cmd("replacenext", "mSreplaceNext", "Nahradit další", "F8", Group::Document),
+    separator(),
+    cmd("documentStart", "mSstart", "Začátek dokumentu", nullptr, Group::Document),
+    cmd("documentEnd", "mSend", "Konec dokumentu", nullptr, Group::Document),
+
+    htmlMenu(),
+
+    menu("mnuDocument", "&Dokument"),
+    cmd("edit", "mDedit", "Úprava dokumentu", "F9", Group::Document),
+    cmd("preview", "mDpreview", "Náhled jako HTML", "F12", Group::Document),
+    cmd("back", "mDback", "Zpět", nullptr, Group::Document),
+    cmd("refresh", "mDrefresh", "Obnovit", nullptr, Group::Document),
+    separator(),
+    cmd("browser", "mDbrowser", "Webový prohlížeč", "Ctrl+F12", Group::Document),
+    separator(),
+    cmd("half", "mDhalf", "Polovina okna", nullptr, Group::Document),
+    cmd("full", "mDfull", "Celé okno", nullptr, Group::Document),
+    separator(),
+    cmd("convert", "mDconvert", "Převod RTF na HTML kód", "Ctrl+F2", Group::Document, [](frmMDI &f, frmDoc *d) {
+        QString html;
+        if (runConversionWithProgress(&f, QString::fromLatin1(d->rtbText()->TextRTF()), &html))
+            d->rtbText()->setText(html); }),
+    separator(),
+    cmd("compress", "mDcompress", "HTML komprese", nullptr, Group::Document),
+    cmd("decompress", "mDdecompress", "HTML dekomprese", nullptr, Group::Document),
+
+    menu("mnuTools", "Nástroj&e"),
+    check("barMain", "mTmain", "Hlavní panel", [](frmMDI &f, frmDoc *) { f.toggleBar(frmMDI::Bar::Main); }),
+    check("barHtml", "mThtml", "HTML panel", [](frmMDI &f, frmDoc *) { f.toggleBar(frmMDI::Bar::Html); }),
+    check("barAttribute", "mTattribute", "Atributový panel", [](frmMDI &f, frmDoc *) { f.toggleBar(frmMDI::Bar::Attribute); }),
+    hidden("mTclipboard", "Panel úschovny"),
+    check("barWeb", "mTweb", "Souborový panel", [](frmMDI &f, frmDoc *) { f.toggleBar(frmMDI::Bar::Web); }),
+    check("barStatus", "mTstatus", "Stavový řádek", [](frmMDI &f, frmDoc *) { f.toggleBar(frmMDI::Bar::Status); }),
+    separator(),
+    cmd("ftp", "mTftp", "Lantora FTP klient...", nullptr, Group::Document, [](frmMDI &f, frmDoc *) {
+        auto *ftp = new frmFTP(&f);
+        ftp->setAttribute(Qt::WA_DeleteOnClose);
+        ftp->show(); }),
+    separator(),
+    cmd("options", "mToptions", "&Možnosti...", nullptr, Group::Document),
+
+    menu("mnuWindow", "&Okno"),
+    cmd("windowNew", "mWnew", "&Nové okno", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.files().NewDocument(); }),
+    separator(),
+    cmd("cascade", "mWcascade", "&Kaskádově", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { f.arrange(frmMDI::Arrange::Cascade); }),
+    cmd("tileHorizontal", "mWtileHorizontal", "P&od sebou", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { f.arrange(frmMDI::Arrange::TileHorizontal); }),
+    cmd("tileVertical", "mWtileVertical", "&Vedle sebe", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { f.arrange(frmMDI::Arrange::TileVertical); }),
+    cmd("arrangeIcons", "mWicons", "Podle &ikony", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { f.arrange(frmMDI::Arrange::Icons); }),
+    windowList(),
+
+    menu("mnuHelp", "Nápově&da"),
+    cmd("help", "mNprogram", "Lantora Web", "F1", Group::Always, [](frmMDI &f, frmDoc *) { f.ShowProgramHelp(); }),
+    separator(),
+    cmd("helpOnline", "mNonline", "On-line", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.openHelpFile(frmMDI::onlineHelpPath()); }),
+    separator(),
+    cmd("manualAsp", "mNasp", "ASP manuál", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.openManual(QStringLiteral("asp")); }),
+    cmd("manualCss", "mNcss", "CSS manuál", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.openManual(QStringLiteral("css")); }),
+    cmd("manualHtml", "mNhtml", "HTML manuál", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.openManual(QStringLiteral("html")); }),
+    cmd("manualJavascript", "mNjavascript", "JavaScript manuál", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.openManual(QStringLiteral("javascript")); }),
+    cmd("manualPhp", "mNphp", "PHP manuál", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.openManual(QStringLiteral("php")); }),
+    cmd("manualVbscript", "mNvbscript", "VBScript manuál", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.openManual(QStringLiteral("vbscript")); }),
+    cmd("manualVrml", "mNvrml", "VRML manuál", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.openManual(QStringLiteral("vrml")); }),
+    cmd("manualXml", "mNxml", "XML manuál", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.openManual(QStringLiteral("xml")); }),
+    separator(),
+    cmd("about", "mNabout", "O Lantora Web(u)...", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.showAbout(); }),
+
+    // Shown while no document window is open.
+    frameMenu("mnuFrameFile", "&Soubor"),
+    submenu("mFrameNew", "&Nový"),
+    place("new", "mFrameNewBlank", "Prázdný", "Ctrl+N"),
+    // The frame's menu writes the declaration of a new HTML page on one line.
+    cmd("frameNewHtml", "mFrameNewHtml", "HTML", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.files().NewHtml(true); }),
+    place("newXml", "mFrameNewXml", "XML"),
+    endSubmenu(),
+    place("open", "mFrameOpen", "&Otevřít...", "Ctrl+O"),
+    separator(),
+    // Ends at once: the frame's settings of this run are not written.
+    cmd("exitAtOnce", "mFrameExit", "&Konec", "F4", Group::Always, [](frmMDI &f, frmDoc *) { f.exitAtOnce(); }),
+    frameMenu("mnuFrameHelp", "Nápově&da"),
+    place("help", "mFrameHelp", "Lantora Web", "F1"),
+    separator(),
+    place("about", "mFrameAbout", "O Lantora Web(u)..."),
+
+    noMenu(),
+    // Tag dialogs go here, their id being the dialog's name of the tag tables ("frmHa").
+};
+
+bool groupEnabled(Group group, frmDoc *doc)
+{
+    if (group == Group::Always)
+        return true;
+    if (!doc)
+        return false;
+    const frmDoc::EditState &s = doc->editState();
+    switch (group) {
+    case Group::Always:
+    case Group::Document: return true;
+    case Group::Selection: return s.selection;
+    case Group::ClipboardText: return s.clipboardText;
+    case Group::ClipboardRtf: return s.clipboardRtf;
+    case Group::HasText: return s.text;
+    case Group::CanUndo: return s.undo;
+    case Group::CanRedo: return s.redo;
+    }
+    return false;
+}
+
+} // namespace
+
+struct CommandRegistry::Command
+{
+    const CommandRow *row = nullptr;
+    QAction *action = nullptr;
+    QList<QAction *> mirrors;
+};
+
+CommandRegistry::CommandRegistry(frmMDI &frame) : QObject(&frame), m_frame(frame)
+{
+    build();
+    refresh(nullptr);
+}
+
+CommandRegistry::~CommandRegistry()
+{
+    qDeleteAll(m_ordered);
+}
+
+QAction *CommandRegistry::newAction(const QString &objectName, const QString &caption, const char *shortcut)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(objectName);
+    if (shortcut)
+        a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    m_byName.insert(objectName, a);
+    return a;
+}
+
+void CommandRegistry::build()
+{
+    QWidget *owner = &m_frame;
+    QMenu *top = nullptr;
+    QMenu *target = nullptr;
+    for (const CommandRow &row : kCommands) {
+        const QString name = row.objectName ? QString::fromLatin1(row.objectName) : QString();
+        const QString caption = row.caption ? QString::fromUtf8(row.caption) : QString();
+        const QString id = row.id ? QString::fromLatin1(row.id) : QString();
+        switch (row.row) {
+        case Row::DocumentMenu:
+        case Row::FrameMenu:
+            top = new QMenu(caption, owner);
+            top->setObjectName(name);
+            (row.row == Row::DocumentMenu ? m_documentMenus : m_frameMenus) << top;
+            if (name == QLatin1String("mnuEdit"))
+                m_editMenu = top;
+            target = top;
+            break;
+        case Row::Submenu: {
+            QMenu *sub = top->addMenu(caption);
+            sub->setObjectName(name);
+            sub->menuAction()->setObjectName(name);
+            target = sub;
+            break;
+        }
+        case Row::EndSubmenu:
+            target = top;
+            break;
+        case Row::Separator:
+            target->addSeparator();
+            break;
+        case Row::HtmlMenu: {
+            QMenu *html = buildHtmlMenu(owner, [this](const TagCommand &c) { runTagCommand(c); });
+            html->setObjectName(name);
+            m_documentMenus << html;
+            top = nullptr;
+            target = nullptr;
+            break;
+        }
+        case Row::WindowList: {
+            QAction *marker = target->addSeparator();
+            QMenu *windowMenu = target;
+            connect(windowMenu, &QMenu::aboutToShow, this,
+                    [this, windowMenu, marker] { fillWindowList(windowMenu, marker); });
+            break;
+        }
+        case Row::NoMenu:
+            top = target = nullptr;
+            break;
+        case Row::Command:
+        case Row::Check:
+        case Row::Hidden: {
+            QAction *a = newAction(name, caption, row.shortcut);
+            a->setCheckable(row.row == Row::Check);
+            a->setChecked(row.row == Row::Check);
+            a->setVisible(row.row != Row::Hidden);
+            if (target)
+                target->addAction(a);
+            if (row.row == Row::Hidden) {
+                a->setEnabled(false);
+                break;
+            }
+            Q_ASSERT_X(!m_commands.contains(id), "CommandRegistry", "an id is declared twice");
+            auto *command = new Command{&row, a, {}};
+            m_commands.insert(id, command);
+            m_ordered << command;
+            connect(a, &QAction::triggered, this, [this, id] { run(id); });
+            break;
+        }
+        case Row::Place: {
+            QAction *a = newAction(name, caption, row.shortcut);
+            target->addAction(a);
+            mirror(a, id);
+            break;
+        }
+        }
+    }
+}
+
+void CommandRegistry::mirror(QAction *button, const QString &id)
+{
+    Command *command = m_commands.value(id);
+    Q_ASSERT_X(command, "CommandRegistry::mirror", "unknown command id");
+    if (!command)
+        return;
+    command->mirrors << button;
+    button->setEnabled(command->action->isEnabled());
+    connect(button, &QAction::triggered, this, [this, id] { run(id); });
+}
+
+QAction *CommandRegistry::action(const QString &id) const
+{
+    const Command *command = m_commands.value(id);
+    return command ? command->action : nullptr;
+}
+
+QAction *CommandRegistry::menuAction(const QString &objectName) const
+{
+    return m_byName.value(objectName);
+}
+
+bool CommandRegistry::isBuilt(const QString &id) const
+{
+    const Command *command = m_commands.value(id);
+    return command && command->row->run;
+}
+
+bool CommandRegistry::run(const QString &id)
+{
+    const Command *command = m_commands.value(id);
+    if (!command || !command->row->run || !command->action->isEnabled())
+        return false;
+    frmDoc *doc = m_frame.ActiveForm();
+    if (!doc && command->row->group != Group::Always)
+        return false;
+    command->row->run(m_frame, doc);
+    return true;
+}
+
+void CommandRegistry::refresh(frmDoc *doc)
+{
+    for (Command *command : std::as_const(m_ordered)) {
+        const bool on = command->row->run && groupEnabled(command->row->group, doc);
+        command->action->setEnabled(on);
+        for (QAction *m : std::as_const(command->mirrors))
+            m->setEnabled(on);
+    }
+    for (QMenu *menu : std::as_const(m_documentMenus)) {
+        if (menu->objectName() == QLatin1String("mnuHtml"))
+            setTagCommandsEnabled(menu, doc != nullptr, [this](const QString &dialog) { return isBuilt(dialog); });
+    }
+}
+
+void CommandRegistry::setChecked(const QString &id, bool checked)
+{
+    if (QAction *a = action(id))
+        a->setChecked(checked);
+}
+
+void CommandRegistry::runTagCommand(const TagCommand &command)
+{
+    if (command.isDialog()) {
+        run(QString::fromUtf8(command.a));
+        return;
+    }
+    if (frmDoc *doc = m_frame.ActiveForm()) {
+        RichTextBox *box = doc->rtbText();
+        box->setSelText(tagCommandText(command, box->SelText()));
+    }
+}
+
+void CommandRegistry::fillWindowList(QMenu *menu, QAction *marker)
+{
+    // Drop the entries of the last opening, then list the open documents after the marker.
+    const QList<QAction *> all = menu->actions();
+    bool after = false;
+    for (QAction *a : all) {
+        if (after) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+        if (a == marker)
+            after = true;
+    }
+    QMdiArea *area = m_frame.mdiArea();
+    const QList<QMdiSubWindow *> subs = area->subWindowList();
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow *sub = subs.at(i);
+        QAction *a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sub == area->activeSubWindow());
+        connect(a, &QAction::triggered, sub, [area, sub] { area->setActiveSubWindow(sub); });
+    }
+}
