@@ -1,7 +1,7 @@
 #include "tags/frmhstyle.h"
 
 #include "app/colornumber.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/richtextbox.h"
 #include "platform/cp1250.h"
 #include "tags/richtexttarget.h"

@@ -1,7 +1,7 @@
 #include "tags/tagdialog.h"
 
 #include "app/colornumber.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/richtextbox.h"
 #include "tags/richtexttarget.h"
 

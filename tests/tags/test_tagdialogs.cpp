@@ -1,7 +1,7 @@
 // The element dialogs driven through their controls, writing into a real document window.
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
-#include "editor/documentfiles.h"
+#include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "support/fakeservices.h"

@@ -186,7 +186,7 @@ const TagRow kTagRows[] = {
     {"tbAtribut_copy", "&&copy;", "&copy;", "&copy;", nullptr},
     {"tbAtribut_reg", "&&reg;", "&reg;", "&reg;", nullptr},
     {"tbAtribut_quot", "&&quot;", "&quot;", "&quot;", nullptr},
-    {"mHsymbols", "HTML symboly...", nullptr, nullptr, "frmHtmlSymbols"},
+    {"mHsymbols", "HTML symboly...", nullptr, nullptr, "frmHtmlSymbolsModeless"},
     {"mHcolor", "HTML barvy...", nullptr, nullptr, "frmHtmlColor"},
     {"mHbutton", "Button", "<BUTTON NAME=\"\" VALUE=\"\" TYPE=\"\">abc</BUTTON>", "<BUTTON NAME=\"\" VALUE=\"\" TYPE=\"\"></BUTTON>", nullptr},
     {"mHfieldset", "Fieldset", "<FIELDSET>\r\n<LEGEND></LEGEND>abc</FIELDSET>", "<FIELDSET>\r\n<LEGEND></LEGEND></FIELDSET>", nullptr},
