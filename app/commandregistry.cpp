@@ -2,9 +2,11 @@
 
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
+#include "editor/compressioncommands.h"
 #include "editor/documenttexts.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
+#include "editor/searchcommands.h"
 #include "ftp/frmftp.h"
 #include "platform/services.h"
 #include "rtf/frmconvert.h"
@@ -147,14 +149,14 @@ const CommandRow kCommands[] = {
         insertAtCaret(d, QString::number(services().now().date().year())); }),
 
     menu("mnuSearch", "&Hledání"),
-    cmd("find", "mSfind", "&Najít...", "Ctrl+F", Group::Document),
-    cmd("findnext", "mSfindNext", "Najít &další", "F3", Group::Document),
+    cmd("find", "mSfind", "&Najít...", "Ctrl+F", Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::ShowFindWindow(*d->rtbText()); }),
+    cmd("findnext", "mSfindNext", "Najít &další", "F3", Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::FindNextWord(*d->rtbText()); }),
     separator(),
-    cmd("replace", "mSreplace", "Nah&radit...", "Ctrl+H", Group::Document),
-    cmd("replacenext", "mSreplaceNext", "Nahradit další", "F8", Group::Document),
+    cmd("replace", "mSreplace", "Nah&radit...", "Ctrl+H", Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::ShowReplaceWindow(*d->rtbText()); }),
+    cmd("replacenext", "mSreplaceNext", "Nahradit další", "F8", Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::ReplaceNextWord(*d->rtbText()); }),
     separator(),
-    cmd("documentStart", "mSstart", "Začátek dokumentu", nullptr, Group::Document),
-    cmd("documentEnd", "mSend", "Konec dokumentu", nullptr, Group::Document),
+    cmd("documentStart", "mSstart", "Začátek dokumentu", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::GoToDocumentStart(*d->rtbText()); }),
+    cmd("documentEnd", "mSend", "Konec dokumentu", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::GoToDocumentEnd(*d->rtbText()); }),
 
     htmlMenu(),
 
@@ -174,8 +176,8 @@ const CommandRow kCommands[] = {
         if (runConversionWithProgress(&f, QString::fromLatin1(d->rtbText()->TextRTF()), &html))
             d->rtbText()->setText(html); }),
     separator(),
-    cmd("compress", "mDcompress", "HTML komprese", nullptr, Group::Document),
-    cmd("decompress", "mDdecompress", "HTML dekomprese", nullptr, Group::Document),
+    cmd("compress", "mDcompress", "HTML komprese", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { CompressionCommands::CompressHtml(*d->rtbText()); }),
+    cmd("decompress", "mDdecompress", "HTML dekomprese", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { CompressionCommands::DecompressHtml(*d->rtbText()); }),
 
     menu("mnuTools", "Nástroj&e"),
     check("barMain", "mTmain", "Hlavní panel", [](frmMDI &f, frmDoc *) { f.toggleBar(frmMDI::Bar::Main); }),

@@ -251,8 +251,8 @@ void frmMDI::Load()
     PrintSettings &print = printSettings();
     print.LeftMargin = print.RightMargin = print.TopMargin = print.BottomMargin = 1;
     print.PrintRequested = false;
-    searchState().findDirection = 1;
-    searchState().replaceDirection = 1;
+    searchState().FindDirection = 1;
+    searchState().ReplaceDirection = 1;
 }
 
 void frmMDI::ResizeMDI()

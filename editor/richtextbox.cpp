@@ -193,11 +193,39 @@ void RichTextBox::replaceDocumentRange(int from, int to, const QString &text)
     c.beginEditBlock();
     c.insertText(LineBreaks::crLfToLf(inserted));
     c.endEditBlock();
-    setTextCursor(c);
+    if (m_editBlockDepth > 0)
+        m_editBlockCaret = c; // placed and shown once, when the block ends
+    else
+        setTextCursor(c);
     --m_programmatic;
-    emit Change(TextChange{modelFrom, removed, inserted, SelStart(), textLength()});
+    const qint64 caret = m_editBlockDepth > 0 ? toModel(c.position()) : SelStart();
+    emit Change(TextChange{modelFrom, removed, inserted, caret, textLength()});
     if (m_userEditDepth > 0)
         takeUserSnapshot();
+    onSelectionMaybeChanged();
+}
+
+void RichTextBox::beginEditBlock()
+{
+    if (m_editBlockDepth++ > 0)
+        return;
+    emitPendingUserChange();
+    m_editBlock = QTextCursor(document());
+    m_editBlock.beginEditBlock();
+}
+
+void RichTextBox::endEditBlock()
+{
+    if (m_editBlockDepth == 0 || --m_editBlockDepth > 0)
+        return;
+    m_editBlock.endEditBlock(); // the layout catches up once, here
+    m_editBlock = QTextCursor();
+    if (!m_editBlockCaret.isNull()) {
+        ++m_programmatic;
+        setTextCursor(m_editBlockCaret);
+        --m_programmatic;
+        m_editBlockCaret = QTextCursor();
+    }
     onSelectionMaybeChanged();
 }
 

@@ -35,6 +35,11 @@ public:
     // Replaces [position, position + length) in one change, keeping the caret rules of setSelText.
     void replaceRange(qint64 position, qint64 length, const QString &text);
 
+    // Brackets many replaceRange calls (replace all): each still raises its own Change, but
+    // the document lays itself out and the caret is placed and shown once, at the end.
+    void beginEditBlock();
+    void endEditBlock();
+
     // The whole content as RTF, and rich text put in place of the selection as one change
     // (false, and nothing changes, when the bytes are not RTF).
     QByteArray TextRTF() const;
@@ -126,6 +131,10 @@ private:
     int m_snapTo = 0;
     int m_snapDocLength = 0;
     QString m_snapText;
+
+    int m_editBlockDepth = 0;
+    QTextCursor m_editBlock;
+    QTextCursor m_editBlockCaret;
 
     qint64 m_lastAnchor = -1;
     qint64 m_lastPosition = -1;

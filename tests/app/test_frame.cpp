@@ -84,7 +84,7 @@ TEST_F(FrameTest, StartsWithDefaultsWithoutSettingsFile)
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("Lantix.ini"))));
     EXPECT_EQ(printSettings().LeftMargin, 1);
     EXPECT_FALSE(printSettings().PrintRequested);
-    EXPECT_EQ(searchState().findDirection, 1);
+    EXPECT_EQ(searchState().FindDirection, 1);
 }
 
 TEST_F(FrameTest, AppliesStoredLayoutAndSkipsUnusableValues)

@@ -1,5 +1,6 @@
 // Every key binding and every tag command, run through the real document window:
 // with "abc" selected and with nothing selected, the text, the caret and one undo step.
+#include "app/commandregistry.h"
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "app/documentfiles.h"
@@ -101,7 +102,7 @@ TEST_F(InsertionTest, EveryKeyBindingThatWritesText)
 {
     int tables = 0;
     const KeyTable *all = keyTables(&tables);
-    int checked = 0;
+    QStringList checked;
     for (int t = 0; t < tables; ++t) {
         for (int r = 0; r < all[t].count; ++r) {
             const KeyBinding &row = all[t].rows[r];
@@ -114,17 +115,18 @@ TEST_F(InsertionTest, EveryKeyBindingThatWritesText)
                       expectedInsertion(kind, row.a, row.b, sel),
                       [&] { pressBinding(m_doc->rtbText(), row.keyCode, all[t].shift); });
             }
-            ++checked;
+            checked << QStringLiteral("%1/%2").arg(row.keyCode).arg(all[t].shift);
         }
     }
-    EXPECT_EQ(checked, 26);
+    // Tab, Ctrl with the keypad's 2 and 8, and 23 Ctrl+Shift keys.
+    EXPECT_EQ(checked.size(), 26) << "key/shift checked: " << checked.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(InsertionTest, EveryHtmlMenuItemThatWritesText)
 {
     int count = 0;
     const HtmlMenuRow *rows = htmlMenuRows(&count);
-    int checked = 0;
+    QStringList checked;
     for (int i = 0; i < count; ++i) {
         const HtmlMenuRow &row = rows[i];
         if (row.row != MenuRow::Item || row.command.isDialog())
@@ -137,9 +139,9 @@ TEST_F(InsertionTest, EveryHtmlMenuItemThatWritesText)
                   expectedInsertion(row.command.kind, row.command.a, row.command.b, sel),
                   [&] { action->trigger(); });
         }
-        ++checked;
+        checked << QString::fromLatin1(row.objectName);
     }
-    EXPECT_GT(checked, 50);
+    EXPECT_GT(checked.size(), 50) << "only " << checked.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(InsertionTest, EveryToolbarButtonThatWritesText)
@@ -150,7 +152,7 @@ TEST_F(InsertionTest, EveryToolbarButtonThatWritesText)
     for (int i = 0; i < count; ++i)
         all.push_back(&bars[i]);
     all.push_back(&attributeToolbar());
-    int checked = 0;
+    QStringList checked;
     for (const TagToolbar *bar : all) {
         for (int b = 0; b < bar->count; ++b) {
             const TagButton &button = bar->buttons[b];
@@ -167,10 +169,10 @@ TEST_F(InsertionTest, EveryToolbarButtonThatWritesText)
                       expectedInsertion(button.command.kind, button.command.a, button.command.b, sel),
                       [&] { action->trigger(); });
             }
-            ++checked;
+            checked << name;
         }
     }
-    EXPECT_GT(checked, 40);
+    EXPECT_GT(checked.size(), 40) << "only " << checked.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(InsertionTest, EveryDialogCommandOpensItsDialog)
@@ -195,4 +197,18 @@ TEST_F(InsertionTest, EveryDialogCommandOpensItsDialog)
         ++opened;
     }
     EXPECT_GE(opened, 24 + 24); // toolbar buttons and menu items
+}
+
+TEST_F(InsertionTest, DialogCommandsAreEnabledExactlyWhenTheirDialogIsBuilt)
+{
+    int dialogs = 0;
+    for (QAction *a : m_frame.findChildren<QAction *>()) {
+        const QVariant dialog = a->property("dialog");
+        if (!dialog.isValid())
+            continue;
+        ++dialogs;
+        EXPECT_EQ(a->isEnabled(), m_frame.commands().isBuilt(dialog.toString()))
+            << a->objectName().toStdString() << " opens " << dialog.toString().toStdString();
+    }
+    EXPECT_GT(dialogs, 20) << "the tag toolbars and the HTML menu name their dialogs";
 }

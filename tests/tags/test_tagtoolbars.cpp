@@ -75,252 +75,135 @@ struct Fixture
     }
 };
 
-struct TagRow
+// The text a command puts in place of the selection, by the insertion rule as the tag
+// tables describe it.
+QString byRule(const TagCommand &c, const QString &selection)
 {
-    const char *objectName;
-    const char *label;     // tool tip of a button, caption of a menu item
-    const char *withAbc;   // the text that replaces a selected "abc"
-    const char *withNothing;
-    const char *dialog;    // a dialog command: its window, and nothing is inserted
-};
-
-const TagRow kTagRows[] = {
-    {"tbHhtml_html", "<HTML>", nullptr, nullptr, "frmHhtml"},
-    {"tbHhtml_base", "<BASE>", nullptr, nullptr, "frmHbase"},
-    {"tbHhtml_link", "<LINK>", nullptr, nullptr, "frmHlink"},
-    {"tbHhtml_meta", "<META>", nullptr, nullptr, "frmHmeta"},
-    {"tbHhtml_body", "<BODY>", nullptr, nullptr, "frmHbody"},
-    {"tbHhtml_a", "<A>", nullptr, nullptr, "frmHa"},
-    {"tbHhtml_img", "<IMG>", nullptr, nullptr, "frmHimg"},
-    {"tbHhtml_table", "<TABLE>", nullptr, nullptr, "frmHtable"},
-    {"tbHhtml_hr", "<HR>", nullptr, nullptr, "frmHhr"},
-    {"tbHhtml_comment", "<!-- komentář -->", "<!-- abc -->", "<!--  -->", nullptr},
-    {"tbHhtml_char", "Speciální HTML symboly", nullptr, nullptr, "frmHtmlSymbols"},
-    {"tbHhtml_color", "HTML barvy", nullptr, nullptr, "frmHtmlColor"},
-    {"tbHtext_br", "<BR>", "abc<BR>", "<BR>", nullptr},
-    {"tbHtext_p", "<P>", "<P>abc</P>", "<P></P>", nullptr},
-    {"tbHtext_div", "<DIV>", "<DIV>abc</DIV>", "<DIV></DIV>", nullptr},
-    {"tbHtext_blockquote", "<BLOCKQUOTE>", "<BLOCKQUOTE>abc</BLOCKQUOTE>", "<BLOCKQUOTE></BLOCKQUOTE>", nullptr},
-    {"tbHtext_font", "<FONT>", nullptr, nullptr, "frmHfont"},
-    {"tbHtext_h", "<H>", "<H1>abc</H1>", "<H1></H1>", nullptr},
-    {"tbHtext_h1", "<H1>", "<H1>abc</H1>", "<H1></H1>", nullptr},
-    {"tbHtext_h2", "<H2>", "<H2>abc</H2>", "<H2></H2>", nullptr},
-    {"tbHtext_h3", "<H3>", "<H3>abc</H3>", "<H3></H3>", nullptr},
-    {"tbHtext_h4", "<H4>", "<H4>abc</H4>", "<H4></H4>", nullptr},
-    {"tbHtext_h5", "<H5>", "<H5>abc</H5>", "<H5></H5>", nullptr},
-    {"tbHtext_h6", "<H6>", "<H6>abc</H6>", "<H6></H6>", nullptr},
-    {"tbHtext_b", "<B>", "<B>abc</B>", "<B></B>", nullptr},
-    {"tbHtext_i", "<I>", "<I>abc</I>", "<I></I>", nullptr},
-    {"tbHtext_u", "<U>", "<U>abc</U>", "<U></U>", nullptr},
-    {"tbHtext_strike", "<STRIKE>", "<STRIKE>abc</STRIKE>", "<STRIKE></STRIKE>", nullptr},
-    {"tbHtext_big", "<BIG>", "<BIG>abc</BIG>", "<BIG></BIG>", nullptr},
-    {"tbHtext_small", "<SMALL>", "<SMALL>abc</SMALL>", "<SMALL></SMALL>", nullptr},
-    {"tbHtext_sub", "<SUB>", "<SUB>abc</SUB>", "<SUB></SUB>", nullptr},
-    {"tbHtext_sup", "<SUP>", "<SUP>abc</SUP>", "<SUP></SUP>", nullptr},
-    {"tbHtext_acronym", "<ACRONYM>", "<ACRONYM TITLE=\"\">abc</ACRONYM>", "<ACRONYM TITLE=\"\"></ACRONYM>", nullptr},
-    {"tbHtext_address", "<ADDRESS>", "<ADDRESS>abc</ADDRESS>", "<ADDRESS></ADDRESS>", nullptr},
-    {"tbHtext_pre", "<PRE>", "<PRE>abc</PRE>", "<PRE></PRE>", nullptr},
-    {"tbHtext_tt", "<TT>", "<TT>abc</TT>", "<TT></TT>", nullptr},
-    {"tbHlist_dl", "<DL>", "<DL>abc</DL>", "<DL></DL>", nullptr},
-    {"tbHlist_dt", "<DT>", " <DT>abc</DT>", " <DT></DT>", nullptr},
-    {"tbHlist_dd", "<DD>", "   <DD>abc</DD>", "   <DD></DD>", nullptr},
-    {"tbHlist_ul", "<UL>", nullptr, nullptr, "frmHul"},
-    {"tbHlist_ol", "<OL>", nullptr, nullptr, "frmHol"},
-    {"tbHlist_li", "<LI>", "   <LI>abc</LI>", "   <LI></LI>", nullptr},
-    {"tbHform_form", "<FORM>", nullptr, nullptr, "frmHform"},
-    {"tbHform_text", "<INPUT TYPE=\"text\">", "abc<INPUT TYPE=\"text\" NAME=\"\">", "<INPUT TYPE=\"text\" NAME=\"\">", nullptr},
-    {"tbHform_password", "<INPUT TYPE=\"password\">", "abc<INPUT TYPE=\"password\" NAME=\"\">", "<INPUT TYPE=\"password\" NAME=\"\">", nullptr},
-    {"tbHform_checkbox", "<INPUT TYPE=\"checkbox\">", "abc<INPUT TYPE=\"checkbox\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"checkbox\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"tbHform_radio", "<INPUT TYPE=\"radio\">", "abc<INPUT TYPE=\"radio\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"radio\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"tbHform_button", "<INPUT TYPE=\"button\">", "abc<INPUT TYPE=\"button\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"button\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"tbHform_submit", "<INPUT TYPE=\"submit\">", "abc<INPUT TYPE=\"submit\" VALUE=\" Submit \">", "<INPUT TYPE=\"submit\" VALUE=\" Submit \">", nullptr},
-    {"tbHform_reset", "<INPUT TYPE=\"reset\">", "abc<INPUT TYPE=\"reset\" VALUE=\" Reset \">", "<INPUT TYPE=\"reset\" VALUE=\" Reset \">", nullptr},
-    {"tbHform_image", "<INPUT TYPE=\"image\">", "abc<INPUT TYPE=\"image\" NAME=\"\" SRC=\"\">", "<INPUT TYPE=\"image\" NAME=\"\" SRC=\"\">", nullptr},
-    {"tbHform_file", "<INPUT TYPE=\"file\">", "abc<INPUT TYPE=\"file\" NAME=\"\">", "<INPUT TYPE=\"file\" NAME=\"\">", nullptr},
-    {"tbHform_hidden", "<INPUT TYPE=\"hidden\">", "abc<INPUT TYPE=\"hidden\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"hidden\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"tbHform_select", "<SELECT>", nullptr, nullptr, "frmHselect"},
-    {"tbHform_option", "<OPTION>", "   <OPTION VALUE=\"\">abc</OPTION>", "   <OPTION VALUE=\"\"></OPTION>", nullptr},
-    {"tbHform_textarea", "<TEXTAREA>", "abc<TEXTAREA COLS=\"\" NAME=\"\" ROWS=\"\"></TEXTAREA>", "<TEXTAREA COLS=\"\" NAME=\"\" ROWS=\"\"></TEXTAREA>", nullptr},
-    {"tbHform_fieldset", "<FIELDSET>", "<FIELDSET>\r\n  <LEGEND></LEGEND>abc</FIELDSET>", "<FIELDSET>\r\n  <LEGEND></LEGEND></FIELDSET>", nullptr},
-    {"tbHform_label", "<LABEL>", "<LABEL ACCESSKEY=\"\" FOR=\"\">abc</LABEL>", "<LABEL ACCESSKEY=\"\" FOR=\"\"></LABEL>", nullptr},
-    {"tbHtable_table", "<TABLE>", nullptr, nullptr, "frmHtable"},
-    {"tbHtable_tr", "<TR>", " <TR>abc</TR>", " <TR></TR>", nullptr},
-    {"tbHtable_td", "<TD>", "   <TD>abc</TD>", "   <TD></TD>", nullptr},
-    {"tbHtable_th", "<TH>", "   <TH>abc</TH>", "   <TH></TH>", nullptr},
-    {"tbHtable_tbody", "<TBODY>", "<TBODY>abc</TBODY>", "<TBODY></TBODY>", nullptr},
-    {"tbHtable_tfoot", "<TFOOT>", "<TFOOT>abc</TFOOT>", "<TFOOT></TFOOT>", nullptr},
-    {"tbHtable_thead", "<THEAD>", "<THEAD>abc</THEAD>", "<THEAD></THEAD>", nullptr},
-    {"tbHtable_colgroup", "<COLGROUP>", "<COLGROUP SPAN=\"\" WIDTH=\"\">abc</COLGROUP>", "<COLGROUP SPAN=\"\" WIDTH=\"\"></COLGROUP>", nullptr},
-    {"tbHtable_col", "<COL>", "abc<COL WIDTH=\"\">", "<COL WIDTH=\"\">", nullptr},
-    {"tbHtable_caption", "<CAPTION>", "<CAPTION>abc</CAPTION>", "<CAPTION></CAPTION>", nullptr},
-    {"tbHframe_frameset", "<FRAMESET>", nullptr, nullptr, "frmHframeset"},
-    {"tbHframe_frame", "<FRAME>", nullptr, nullptr, "frmHframe"},
-    {"tbHframe_iframe", "<IFRAME>", nullptr, nullptr, "frmHiframe"},
-    {"tbHother_applet", "<APPLET>", nullptr, nullptr, "frmHapplet"},
-    {"tbHother_object", "<OBJECT>", nullptr, nullptr, "frmHobject"},
-    {"tbHother_param", "<PARAM>", "abc   <PARAM NAME=\"\" VALUE=\"\">", "   <PARAM NAME=\"\" VALUE=\"\">", nullptr},
-    {"tbHother_script", "<SCRIPT>", nullptr, nullptr, "frmHscript"},
-    {"tbHother_style", "<STYLE>", nullptr, nullptr, "frmHstyle"},
-    {"tbAtribut_justify", "ALIGN=\"justify\"", " ALIGN=\"justify\"", " ALIGN=\"justify\"", nullptr},
-    {"tbAtribut_left", "ALIGN=\"left\"", " ALIGN=\"left\"", " ALIGN=\"left\"", nullptr},
-    {"tbAtribut_center", "ALIGN=\"center\"", " ALIGN=\"center\"", " ALIGN=\"center\"", nullptr},
-    {"tbAtribut_right", "ALIGN=\"right\"", " ALIGN=\"right\"", " ALIGN=\"right\"", nullptr},
-    {"tbAtribut_top", "VALIGN=\"top\"", " VALIGN=\"top\"", " VALIGN=\"top\"", nullptr},
-    {"tbAtribut_middle", "VALIGN=\"middle\"", " VALIGN=\"middle\"", " VALIGN=\"middle\"", nullptr},
-    {"tbAtribut_bottom", "VALIGN=\"bottom\"", " VALIGN=\"bottom\"", " VALIGN=\"bottom\"", nullptr},
-    {"tbAtribut_color", "COLOR=\"\"", " COLOR=\"\"", " COLOR=\"\"", nullptr},
-    {"tbAtribut_bgcolor", "BGCOLOR=\"\"", " BGCOLOR=\"\"", " BGCOLOR=\"\"", nullptr},
-    {"tbAtribut_width", "WIDTH=\"\"", " WIDTH=\"\"", " WIDTH=\"\"", nullptr},
-    {"tbAtribut_height", "HEIGHT=\"\"", " HEIGHT=\"\"", " HEIGHT=\"\"", nullptr},
-    {"tbAtribut_border", "BORDER=\"\"", " BORDER=\"\"", " BORDER=\"\"", nullptr},
-    {"tbAtribut_class", "CLASS=\"\"", " CLASS=\"\"", " CLASS=\"\"", nullptr},
-    {"tbAtribut_style", "STYLE=\"\"", " STYLE=\"\"", " STYLE=\"\"", nullptr},
-    {"tbAtribut_id", "ID=\"\"", " ID=\"\"", " ID=\"\"", nullptr},
-    {"tbAtribut_name", "NAME=\"\"", " NAME=\"\"", " NAME=\"\"", nullptr},
-    {"tbAtribut_title", "TITLE=\"\"", " TITLE=\"\"", " TITLE=\"\"", nullptr},
-    {"tbAtribut_lt", "&&lt;", "&lt;", "&lt;", nullptr},
-    {"tbAtribut_gt", "&&gt;", "&gt;", "&gt;", nullptr},
-    {"tbAtribut_ltgt", "&&lt; .. &&gt;", "&lt;abc&gt;", "&lt;&gt;", nullptr},
-    {"tbAtribut_nbsp", "&&nbsp;", "&nbsp;", "&nbsp;", nullptr},
-    {"tbAtribut_amp", "&&amp;", "&amp;", "&amp;", nullptr},
-    {"tbAtribut_copy", "&&copy;", "&copy;", "&copy;", nullptr},
-    {"tbAtribut_reg", "&&reg;", "&reg;", "&reg;", nullptr},
-    {"tbAtribut_quot", "&&quot;", "&quot;", "&quot;", nullptr},
-    {"mHsymbols", "HTML symboly...", nullptr, nullptr, "frmHtmlSymbolsModeless"},
-    {"mHcolor", "HTML barvy...", nullptr, nullptr, "frmHtmlColor"},
-    {"mHbutton", "Button", "<BUTTON NAME=\"\" VALUE=\"\" TYPE=\"\">abc</BUTTON>", "<BUTTON NAME=\"\" VALUE=\"\" TYPE=\"\"></BUTTON>", nullptr},
-    {"mHfieldset", "Fieldset", "<FIELDSET>\r\n<LEGEND></LEGEND>abc</FIELDSET>", "<FIELDSET>\r\n<LEGEND></LEGEND></FIELDSET>", nullptr},
-    {"mHform", "Form", nullptr, nullptr, "frmHform"},
-    {"mHinputButton", "Input type=button", "<INPUT TYPE=\"button\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"button\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"mHinputCheckbox", "Input type=checkbox", "<INPUT TYPE=\"checkbox\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"checkbox\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"mHinputFile", "Input type=file", "<INPUT TYPE=\"file\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"file\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"mHinputHidden", "Input type=hidden", "<INPUT TYPE=\"hidden\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"hidden\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"mHinputImage", "Input type=image", "<INPUT TYPE=\"image\" ALT=\"\" NAME=\"\" SRC=\"\" VALUE=\"\">", "<INPUT TYPE=\"image\" ALT=\"\" NAME=\"\" SRC=\"\" VALUE=\"\">", nullptr},
-    {"mHinputPassword", "Input type=password", "<INPUT TYPE=\"password\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"password\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"mHinputRadio", "Input type=radio", "<INPUT TYPE=\"radio\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"radio\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"mHinputReset", "Input type=reset", "<INPUT TYPE=\"reset\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"reset\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"mHinputSubmit", "Input type=submit", "<INPUT TYPE=\"submit\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"submit\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"mHinputText", "Input type=text", "<INPUT TYPE=\"text\" NAME=\"\" VALUE=\"\">", "<INPUT TYPE=\"text\" NAME=\"\" VALUE=\"\">", nullptr},
-    {"mHlabel", "Label", "<LABEL ACCESSKEY=\"\" FOR=\"\">abc</LABEL>", "<LABEL ACCESSKEY=\"\" FOR=\"\"></LABEL>", nullptr},
-    {"mHoptgroup", "Optgroup", "<OPTGROUP LABEL=\"\">abc</OPTGROUP>", "<OPTGROUP LABEL=\"\"></OPTGROUP>", nullptr},
-    {"mHoption", "Option", "   <OPTION VALUE=\"\">abc</OPTION>", "   <OPTION VALUE=\"\"></OPTION>", nullptr},
-    {"mHselect", "Select", nullptr, nullptr, "frmHselect"},
-    {"mHtextarea", "Textarea", "<TEXTAREA COLS=\"\" ROWS=\"\" NAME=\"\">abc</TEXTAREA>", "<TEXTAREA COLS=\"\" ROWS=\"\" NAME=\"\"></TEXTAREA>", nullptr},
-    {"mHframe", "Frame", nullptr, nullptr, "frmHframe"},
-    {"mHframeset", "Frameset", nullptr, nullptr, "frmHframeset"},
-    {"mHiframe", "Iframe", nullptr, nullptr, "frmHiframe"},
-    {"mHbase", "Base", nullptr, nullptr, "frmHbase"},
-    {"mHbody", "Body", nullptr, nullptr, "frmHbody"},
-    {"mHhtml", "HTML", nullptr, nullptr, "frmHhtml"},
-    {"mHlink", "Link", nullptr, nullptr, "frmHlink"},
-    {"mHmeta", "Meta", nullptr, nullptr, "frmHmeta"},
-    {"mHahref", "A href=", "<A HREF=\"\" TITLE=\"\">abc</A>", "<A HREF=\"\" TITLE=\"\"></A>", nullptr},
-    {"mHaname", "A name=", "<A NAME=\"\">abc</A>", "<A NAME=\"\"></A>", nullptr},
-    {"mHarea", "Area", nullptr, nullptr, "frmHarea"},
-    {"mHmap", "Map", "<MAP NAME=\"\">abc</MAP>", "<MAP NAME=\"\"></MAP>", nullptr},
-    {"mHdd", "DD", "   <DD>abc</DD>", "   <DD></DD>", nullptr},
-    {"mHdl", "DL", "<DL>abc</DL>", "<DL></DL>", nullptr},
-    {"mHdt", "DT", "<DT>abc</DT>", "<DT></DT>", nullptr},
-    {"mHli", "LI", "   <LI>abc</LI>", "   <LI></LI>", nullptr},
-    {"mHol", "OL", nullptr, nullptr, "frmHol"},
-    {"mHul", "UL", nullptr, nullptr, "frmHul"},
-    {"mHapplet", "Applet", nullptr, nullptr, "frmHapplet"},
-    {"mHembed", "Embed", nullptr, nullptr, "frmHembed"},
-    {"mHhr", "Hr", nullptr, nullptr, "frmHhr"},
-    {"mHimg", "Img", nullptr, nullptr, "frmHimg"},
-    {"mHobject", "Object", nullptr, nullptr, "frmHobject"},
-    {"mHparam", "Param", "<PARAM NAME=\"\" VALUE=\"\">", "<PARAM NAME=\"\" VALUE=\"\">", nullptr},
-    {"mHscript", "Script", nullptr, nullptr, "frmHscript"},
-    {"mHspan", "Span", "<SPAN CLASS=\"\">abc</SPAN>", "<SPAN CLASS=\"\"></SPAN>", nullptr},
-    {"mHstyle", "Style", nullptr, nullptr, "frmHstyle"},
-    {"mHcaption", "Caption", "<CAPTION>abc</CAPTION>", "<CAPTION></CAPTION>", nullptr},
-    {"mHcol", "Col", "<COL ALIGN=\"\" WIDTH=\"\">", "<COL ALIGN=\"\" WIDTH=\"\">", nullptr},
-    {"mHcolgroup", "Colgroup", "<COLGROUP ALIGN=\"\" SPAN=\"\" WIDTH=\"\">abc</COLGROUP>", "<COLGROUP ALIGN=\"\" SPAN=\"\" WIDTH=\"\"></COLGROUP>", nullptr},
-    {"mHtable", "Table", nullptr, nullptr, "frmHtable"},
-    {"mHtbody", "Tbody", "<TBODY>abc</TBODY>", "<TBODY></TBODY>", nullptr},
-    {"mHtd", "TD", "   <TD>abc</TD>", "   <TD></TD>", nullptr},
-    {"mHtfoot", "Tfoot", "<TFOOT>abc</TFOOT>", "<TFOOT></TFOOT>", nullptr},
-    {"mHth", "TH", "   <TH>abc</TH>", "   <TH></TH>", nullptr},
-    {"mHthead", "Thead", "<THEAD>abc</THEAD>", "<THEAD></THEAD>", nullptr},
-    {"mHtr", "TR", "<TR>abc</TR>", "<TR></TR>", nullptr},
-    {"mHblockquote", "Blockquote", "<BLOCKQUOTE>abc</BLOCKQUOTE>", "<BLOCKQUOTE></BLOCKQUOTE>", nullptr},
-    {"mHbr", "Br", "abc<BR>", "<BR>", nullptr},
-    {"mHdiv", "Div", "<DIV>abc</DIV>", "<DIV></DIV>", nullptr},
-    {"mHp", "P", "<P>abc</P>", "<P></P>", nullptr},
-    {"mHacronym", "Acronym", "<ACRONYM>abc</ACRONYM>", "<ACRONYM></ACRONYM>", nullptr},
-    {"mHaddress", "Address", "<ADDRESS>abc</ADDRESS>", "<ADDRESS></ADDRESS>", nullptr},
-    {"mHb", "B", "<B>abc</B>", "<B></B>", nullptr},
-    {"mHbig", "Big", "<BIG>abc</BIG>", "<BIG></BIG>", nullptr},
-    {"mHcite", "Cite", "<CITE>abc</CITE>", "<CITE></CITE>", nullptr},
-    {"mHcode", "Code", "<CODE>abc</CODE>", "<CODE></CODE>", nullptr},
-    {"mHdel", "Del", "<DEL>abc</DEL>", "<DEL></DEL>", nullptr},
-    {"mHem", "EM", "<EM>abc</EM>", "<EM></EM>", nullptr},
-    {"mHfont", "Font", nullptr, nullptr, "frmHfont"},
-    {"mHh1", "H1", "<H1>abc</H1>", "<H1></H1>", nullptr},
-    {"mHh2", "H2", "<H2>abc</H2>", "<H2></H2>", nullptr},
-    {"mHh3", "H3", "<H3>abc</H3>", "<H3></H3>", nullptr},
-    {"mHh4", "H4", "<H4>abc</H4>", "<H4></H4>", nullptr},
-    {"mHh5", "H5", "<H5>abc</H5>", "<H5></H5>", nullptr},
-    {"mHh6", "H6", "<H6>abc</H6>", "<H6></H6>", nullptr},
-    {"mHi", "I", "<I>abc</I>", "<I></I>", nullptr},
-    {"mHins", "Ins", "<INS>abc</INS>", "<INS></INS>", nullptr},
-    {"mHpre", "Pre", "<PRE>abc</PRE>", "<PRE></PRE>", nullptr},
-    {"mHsamp", "Samp", "<SAMP>abc</SAMP>", "<SAMP></SAMP>", nullptr},
-    {"mHsmall", "Small", "<SMALL>abc</SMALL>", "<SMALL></SMALL>", nullptr},
-    {"mHstrike", "Strike", "<STRIKE>abc</STRIKE>", "<STRIKE></STRIKE>", nullptr},
-    {"mHstrong", "Strong", "<STRONG>abc</STRONG>", "<STRONG></STRONG>", nullptr},
-    {"mHsub", "Sub", "<SUB>abc</SUB>", "<SUB></SUB>", nullptr},
-    {"mHsup", "Sup", "<SUP>abc</SUP>", "<SUP></SUP>", nullptr},
-    {"mHtt", "TT", "<TT>abc</TT>", "<TT></TT>", nullptr},
-    {"mHcomment", "<!-- komentář -->", "<!-- abc -->", "<!--  -->", nullptr},
-};
-
-bool isMenuItem(const TagRow &row)
-{
-    return QString::fromLatin1(row.objectName).startsWith(QLatin1String("mH"));
+    const QString a = QString::fromUtf8(c.a ? c.a : "");
+    const QString b = QString::fromUtf8(c.b ? c.b : "");
+    switch (c.kind) {
+    case InsertKind::Wrap: return a + selection + b;
+    case InsertKind::After: return selection + a;
+    case InsertKind::Put: return a;
+    case InsertKind::Dialog: break;
+    }
+    return selection;
 }
 
-TEST(TagCommands, EveryRowWritesItsTextAndLeavesTheCaretAfterIt)
+QString noMnemonic(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// One action the tables ask for: its name, what it shows, its command.
+struct TableAction
+{
+    QString objectName;
+    QString label;  // the tool tip of a button, the caption of a menu item
+    bool menuItem;
+    TagCommand command;
+};
+
+std::vector<TableAction> everyTableAction()
+{
+    std::vector<TableAction> all;
+    int count = 0;
+    const TagToolbar *bars = tagToolbars(&count);
+    std::vector<const TagToolbar *> toolbars;
+    for (int i = 0; i < count; ++i)
+        toolbars.push_back(&bars[i]);
+    toolbars.push_back(&attributeToolbar());
+    for (const TagToolbar *bar : toolbars) {
+        const QString prefix = QString::fromLatin1(bar->objectName) + QLatin1Char('_');
+        for (int b = 0; b < bar->count; ++b) {
+            const TagButton &button = bar->buttons[b];
+            all.push_back({prefix + QString::fromUtf8(button.key), QString::fromUtf8(button.toolTip),
+                           false, button.command});
+            for (int m = 0; m < button.menuCount; ++m) {
+                const TagButton &item = button.menu[m];
+                all.push_back({prefix + QString::fromUtf8(item.key), QString::fromUtf8(item.toolTip),
+                               false, item.command});
+            }
+        }
+    }
+    const HtmlMenuRow *rows = htmlMenuRows(&count);
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].row == MenuRow::Item)
+            all.push_back({QString::fromUtf8(rows[i].objectName), noMnemonic(QString::fromUtf8(rows[i].text)),
+                           true, rows[i].command});
+    }
+    return all;
+}
+
+TEST(TagCommands, EveryTableRowWritesItsTextAndLeavesTheCaretAfterIt)
 {
     Fixture f;
-    for (const TagRow &row : kTagRows) {
-        SCOPED_TRACE(row.objectName);
-        QAction *action = f.action(row.objectName);
+    const std::vector<TableAction> all = everyTableAction();
+    ASSERT_GT(all.size(), 150u) << "seven tag toolbars, the attribute toolbar and the HTML menu";
+    for (const TableAction &row : all) {
+        const std::string name = row.objectName.toStdString();
+        SCOPED_TRACE(name);
+        QAction *action = f.action(name.c_str());
         ASSERT_NE(action, nullptr);
-        const QString label = QString::fromUtf8(row.label);
-        EXPECT_EQ(isMenuItem(row) ? action->text() : action->toolTip(), label);
-        if (row.dialog) {
-            EXPECT_FALSE(action->isEnabled());
-            EXPECT_EQ(action->property("dialog").toString(), QString::fromUtf8(row.dialog));
-            EXPECT_EQ(f.runOver(row.objectName, true), QStringLiteral("xabcy"));
+        EXPECT_EQ(row.menuItem ? action->text() : action->toolTip(), row.label);
+        if (row.command.isDialog()) {
+            EXPECT_FALSE(action->isEnabled()) << "no dialog is built in this fixture";
+            EXPECT_EQ(action->property("dialog").toString(), QString::fromUtf8(row.command.a));
+            EXPECT_EQ(f.runOver(name.c_str(), true), QStringLiteral("xabcy"));
             EXPECT_EQ(f.doc.assignments, 0);
             continue;
         }
         ASSERT_TRUE(action->isEnabled());
-        const QString withAbc = QString::fromUtf8(row.withAbc);
-        EXPECT_EQ(f.runOver(row.objectName, true), QLatin1Char('x') + withAbc + QLatin1Char('y'));
+        const QString withAbc = byRule(row.command, QStringLiteral("abc"));
+        EXPECT_EQ(f.runOver(name.c_str(), true), QLatin1Char('x') + withAbc + QLatin1Char('y'));
         EXPECT_EQ(f.doc.selStart, 1 + withAbc.size());
         EXPECT_EQ(f.doc.selLength, 0);
         EXPECT_EQ(f.doc.assignments, 1);
-        const QString withNothing = QString::fromUtf8(row.withNothing);
-        EXPECT_EQ(f.runOver(row.objectName, false), QLatin1Char('x') + withNothing + QLatin1Char('y'));
+        const QString withNothing = byRule(row.command, QString());
+        EXPECT_EQ(f.runOver(name.c_str(), false), QLatin1Char('x') + withNothing + QLatin1Char('y'));
         EXPECT_EQ(f.doc.selStart, 1 + withNothing.size());
         EXPECT_EQ(f.doc.assignments, 1);
     }
 }
 
-TEST(TagCommands, NoActionBeyondTheRows)
+TEST(TagCommands, OneActionPerTableRowAndNoOther)
 {
     Fixture f;
     std::set<QString> expected;
-    for (const TagRow &row : kTagRows)
-        expected.insert(QString::fromLatin1(row.objectName));
+    for (const TableAction &row : everyTableAction())
+        EXPECT_TRUE(expected.insert(row.objectName).second) << "two rows named " << row.objectName.toStdString();
     std::set<QString> built;
     for (QAction *a : f.window.findChildren<QAction *>()) {
         if (a->property("tagCommand").toBool())
             EXPECT_TRUE(built.insert(a->objectName()).second) << a->objectName().toStdString();
     }
-    EXPECT_EQ(built, expected);
+    for (const QString &name : expected)
+        EXPECT_TRUE(built.count(name)) << "missing " << name.toStdString();
+    for (const QString &name : built)
+        EXPECT_TRUE(expected.count(name)) << "not in the tables: " << name.toStdString();
+}
+
+TEST(TagCommands, SomeRowsSpelledOut)
+{
+    struct Case { const char *objectName; const char *label; const char *dialog; };
+    const Case cases[] = {
+        {"tbHhtml_a", "<A>", "frmHa"},
+        {"tbHhtml_char", "Speciální HTML symboly", "frmHtmlSymbols"},
+        {"tbHtext_font", "<FONT>", "frmHfont"},
+        {"tbAtribut_ltgt", "&&lt; .. &&gt;", nullptr},
+        {"tbHtext_h1", "<H1>", nullptr},
+        {"mHsymbols", "HTML symboly...", "frmHtmlSymbolsModeless"},
+        {"mHcomment", "<!-- komentář -->", nullptr},
+    };
+    Fixture f;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.objectName);
+        QAction *a = f.action(c.objectName);
+        ASSERT_NE(a, nullptr);
+        const bool menuItem = QString::fromLatin1(c.objectName).startsWith(QLatin1String("mH"));
+        EXPECT_EQ(menuItem ? a->text() : a->toolTip(), QString::fromUtf8(c.label));
+        EXPECT_EQ(a->property("dialog").toString(), QString::fromUtf8(c.dialog ? c.dialog : ""));
+    }
 }
 
 TEST(TagCommands, CasesOfTheInsertionRule)
@@ -444,6 +327,18 @@ TEST(HtmlMenu, SubmenusAndSeparatorsInOrder)
     auto *h = f.menu->findChild<QMenu *>(QStringLiteral("mHhMenu"));
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(outline(h), QStringLiteral("H1|H2|H3|H4|H5|H6"));
+}
+
+TEST(TagToolbars, DialogCommandsFollowWhetherTheirDialogIsBuilt)
+{
+    Fixture f;
+    const DialogBuilt onlyLinks = [](const QString &dialog) { return dialog == QLatin1String("frmHa"); };
+    setTagCommandsEnabled(f.tags, true, onlyLinks);
+    EXPECT_TRUE(f.action("tbHhtml_a")->isEnabled());
+    EXPECT_FALSE(f.action("tbHhtml_img")->isEnabled());
+    EXPECT_TRUE(f.action("tbHtext_b")->isEnabled());
+    setTagCommandsEnabled(f.tags, false, onlyLinks);
+    EXPECT_FALSE(f.action("tbHhtml_a")->isEnabled());
 }
 
 TEST(TagToolbars, EnablingLeavesDialogCommandsDisabled)

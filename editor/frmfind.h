@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The find window "Hledání...": the text to find, the direction and the case box. Each
+// control writes its value into the search state as the person changes it; the search
+// itself is run by whoever listens to findRequested.
+class frmFind : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmFind(QWidget *parent = nullptr);
+
+    QLineEdit *txtFind() const { return m_txtFind; }
+    QCheckBox *chbCase() const { return m_chbCase; }
+
+signals:
+    // "Najít" was pressed; FindString already holds the field.
+    void findRequested();
+
+protected:
+    void reject() override;
+
+private:
+    void onTextChanged(const QString &text);
+
+    QLabel *m_label1 = nullptr;
+    QLineEdit *m_txtFind = nullptr;
+    QRadioButton *m_optDirection[2] = {nullptr, nullptr};
+    QCheckBox *m_chbCase = nullptr;
+    QPushButton *m_cbFind = nullptr;
+    QPushButton *m_cbCancel = nullptr;
+};
