@@ -29,6 +29,10 @@ frmDoc::frmDoc(QWidget *parent) : QWidget(parent)
 
     connect(m_rtbText, &RichTextBox::Change, this, &frmDoc::onChange);
     connect(m_rtbText, &RichTextBox::SelChange, this, &frmDoc::onSelChange);
+    connect(m_rtbText, &RichTextBox::EditBlockEnded, this, [this] {
+        if (m_trapUndo)
+            EnableUndoRedo();
+    });
     connect(m_rtbText, &RichTextBox::GotFocus, this, &frmDoc::onSelChange);
     connect(m_rtbText, &RichTextBox::KeyDown, this, &frmDoc::onKeyDown);
     connect(m_rtbText, &RichTextBox::MouseUp, this, &frmDoc::onMouseUp);
@@ -132,7 +136,9 @@ void frmDoc::onChange(const TextChange &change)
     if (!m_trapUndo)
         return;
     m_history.record(change);
-    EnableUndoRedo();
+    // Inside an edit block (replace all) the states are refreshed once, when it ends.
+    if (!m_rtbText->inEditBlock())
+        EnableUndoRedo();
 }
 
 void frmDoc::EnableUndoRedo()

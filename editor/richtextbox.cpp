@@ -226,6 +226,7 @@ void RichTextBox::endEditBlock()
         --m_programmatic;
         m_editBlockCaret = QTextCursor();
     }
+    emit EditBlockEnded();
     onSelectionMaybeChanged();
 }
 
@@ -525,7 +526,7 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
 
 void RichTextBox::onSelectionMaybeChanged()
 {
-    if (m_programmatic > 0 || m_userEditDepth > 0)
+    if (m_programmatic > 0 || m_userEditDepth > 0 || m_editBlockDepth > 0)
         return;
     const QTextCursor c = textCursor();
     const qint64 anchor = c.anchor();

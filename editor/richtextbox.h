@@ -39,6 +39,7 @@ public:
     // the document lays itself out and the caret is placed and shown once, at the end.
     void beginEditBlock();
     void endEditBlock();
+    bool inEditBlock() const { return m_editBlockDepth > 0; }
 
     // The whole content as RTF, and rich text put in place of the selection as one change
     // (false, and nothing changes, when the bytes are not RTF).
@@ -88,6 +89,8 @@ public:
 signals:
     void Change(const TextChange &change);
     void SelChange();
+    // The outermost edit block ended: listeners that skipped work per Change catch up.
+    void EditBlockEnded();
     // Windows virtual-key code and Shift bits (1 Shift, 2 Ctrl, 4 Alt);
     // a listener sets *keyCode to 0 to drop the key.
     void KeyDown(int *keyCode, int shift);
