@@ -2,6 +2,7 @@
 
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
+#include "editor/documentpreview.h"
 #include "editor/compressioncommands.h"
 #include "editor/documenttexts.h"
 #include "editor/frmdoc.h"
@@ -9,6 +10,7 @@
 #include "editor/searchcommands.h"
 #include "ftp/frmftp.h"
 #include "platform/services.h"
+#include "print/documentprinter.h"
 #include "rtf/frmconvert.h"
 #include "tags/tagdialogs.h"
 #include "tags/tagtoolbars.h"
@@ -121,11 +123,11 @@ const CommandRow kCommands[] = {
     cmd("saveas", "mFsaveAs", "Uložit j&ako...", "Ctrl+J", Group::Document, [](frmMDI &f, frmDoc *) { f.files().SaveDocumentAs(); }),
     cmd("saveAll", "mFsaveAll", "Uložit vše", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { f.files().SaveAll(); }),
     separator(),
-    cmd("mail", "mFmail", "Poslat jako E-mail...", nullptr, Group::Document),
+    cmd("mail", "mFmail", "Poslat jako E-mail...", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { DocumentPreview::of(d)->SendMail(); }),
     separator(),
-    cmd("print", "mFprint", "&Tisk", "Ctrl+P", Group::Document),
-    cmd("printSetup", "mFprintSetup", "Nastavení tisku...", nullptr, Group::Document),
-    cmd("printview", "mFprintPreview", "Náhled tisku...", nullptr, Group::Document),
+    cmd("print", "mFprint", "&Tisk", "Ctrl+P", Group::Document, [](frmMDI &, frmDoc *d) { DocumentPrinter::PrintDocument(d); }),
+    cmd("printSetup", "mFprintSetup", "Nastavení tisku...", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { DocumentPrinter::PageSetupDocument(d); }),
+    cmd("printview", "mFprintPreview", "Náhled tisku...", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { DocumentPrinter::PreviewDocument(d); }),
     separator(),
     cmd("exit", "mFexit", "&Konec", "F4", Group::Always, [](frmMDI &f, frmDoc *) { f.exitProgram(); }),
 
@@ -161,15 +163,15 @@ const CommandRow kCommands[] = {
     htmlMenu(),
 
     menu("mnuDocument", "&Dokument"),
-    cmd("edit", "mDedit", "Úprava dokumentu", "F9", Group::Document),
-    cmd("preview", "mDpreview", "Náhled jako HTML", "F12", Group::Document),
-    cmd("back", "mDback", "Zpět", nullptr, Group::Document),
-    cmd("refresh", "mDrefresh", "Obnovit", nullptr, Group::Document),
+    cmd("edit", "mDedit", "Úprava dokumentu", "F9", Group::Document, [](frmMDI &, frmDoc *d) { DocumentPreview::of(d)->Edit(); }),
+    cmd("preview", "mDpreview", "Náhled jako HTML", "F12", Group::Document, [](frmMDI &, frmDoc *d) { DocumentPreview::of(d)->View(); }),
+    cmd("back", "mDback", "Zpět", nullptr, Group::ShowsPage, [](frmMDI &, frmDoc *d) { DocumentPreview::of(d)->Back(); }),
+    cmd("refresh", "mDrefresh", "Obnovit", nullptr, Group::ShowsPage, [](frmMDI &, frmDoc *d) { DocumentPreview::of(d)->Refresh(); }),
     separator(),
-    cmd("browser", "mDbrowser", "Webový prohlížeč", "Ctrl+F12", Group::Document),
+    cmd("browser", "mDbrowser", "Webový prohlížeč", "Ctrl+F12", Group::Document, [](frmMDI &, frmDoc *d) { DocumentPreview::of(d)->Browser(); }),
     separator(),
-    cmd("half", "mDhalf", "Polovina okna", nullptr, Group::Document),
-    cmd("full", "mDfull", "Celé okno", nullptr, Group::Document),
+    check("half", "mDhalf", "Polovina okna", [](frmMDI &, frmDoc *d) { DocumentPreview::of(d)->Half(); }),
+    check("full", "mDfull", "Celé okno", [](frmMDI &, frmDoc *d) { DocumentPreview::of(d)->Full(); }),
     separator(),
     cmd("convert", "mDconvert", "Převod RTF na HTML kód", "Ctrl+F2", Group::Document, [](frmMDI &f, frmDoc *d) {
         QString html;
@@ -283,6 +285,7 @@ bool groupEnabled(Group group, frmDoc *doc)
     case Group::HasText: return s.text;
     case Group::CanUndo: return s.undo;
     case Group::CanRedo: return s.redo;
+    case Group::ShowsPage: return DocumentPreview::showsPage(doc);
     }
     return false;
 }

@@ -34,6 +34,7 @@ enum class CommandGroup {
     HasText,       // ... whose text is not empty
     CanUndo,
     CanRedo,
+    ShowsPage,     // ... showing its page in the preview
 };
 
 using CommandHandler = void (*)(frmMDI &frame, frmDoc *doc);

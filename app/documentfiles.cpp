@@ -6,8 +6,10 @@
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "platform/services.h"
+#include "rtf/rtfunshown.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -34,6 +36,8 @@ Services::FileDialog DocumentFiles::fileDialog(const QString &title)
 
 frmDoc *DocumentFiles::NewDocument()
 {
+    // A new window may reuse the address of a closed one: drop what was kept of the old.
+    forgetClosedDocuments();
     ++m_documentCounter;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto *doc = new frmDoc;
@@ -69,25 +73,132 @@ void DocumentFiles::OpenDocument()
     const QString path = services().openFileName(fileDialog(QStringLiteral("Otevřít...")));
     if (path.isEmpty())
         return;
+    if (active != m_frame.ActiveForm())
+        m_unfilled = m_frame.ActiveForm();
     openPath(path);
+    m_unfilled = nullptr;
 }
 
 bool DocumentFiles::openPath(const QString &path)
 {
-    frmDoc *doc = m_frame.ActiveForm();
-    if (!doc || doc->rtbText()->textLength() != 0)
-        doc = NewDocument();
+    if (frmDoc *open = documentFor(path)) {
+        closeUnfilled();
+        activate(open);
+        return true;
+    }
     const ReadResult read = readDocumentFile(path);
     if (!read.ok) {
+        closeUnfilled();
         services().message(read.error, Services::Buttons::Ok, Services::Icon::Critical);
         return false;
     }
-    if (!doc->loadContent(read))
+    frmDoc *doc = m_frame.ActiveForm();
+    if (!doc || doc->rtbText()->textLength() != 0)
+        doc = NewDocument();
+    if (!doc->loadContent(read)) {
+        closeUnfilled();
         return false;
+    }
     doc->setCaption(path);
     doc->setModified(false);
+    OpenedFile &opened = m_opened[doc];
+    opened = OpenedFile{};
+    opened.loaded = FileStamp::of(path);
+    opened.rtf = read.isRtf;
+    opened.unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
     return true;
+}
+
+frmDoc *DocumentFiles::documentFor(const QString &path) const
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (frmDoc *doc : m_frame.documents()) {
+        if (!DocumentTexts::isNeverSaved(doc->caption())
+            && QFileInfo(doc->caption()).canonicalFilePath() == wanted)
+            return doc;
+    }
+    return nullptr;
+}
+
+void DocumentFiles::activate(frmDoc *doc)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
+        m_frame.mdiArea()->setActiveSubWindow(sub);
+}
+
+void DocumentFiles::closeUnfilled()
+{
+    frmDoc *doc = m_unfilled;
+    m_unfilled = nullptr;
+    if (!doc || !m_frame.documents().contains(doc) || doc->rtbText()->textLength() != 0)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
+        sub->close();
+}
+
+void DocumentFiles::forgetClosedDocuments()
+{
+    const QList<frmDoc *> open = m_frame.documents();
+    for (auto it = m_opened.begin(); it != m_opened.end();) {
+        if (open.contains(const_cast<frmDoc *>(it.key())))
+            ++it;
+        else
+            it = m_opened.erase(it);
+    }
+}
+
+void DocumentFiles::checkOnDisk(frmDoc *doc)
+{
+    forgetClosedDocuments();
+    const auto it = m_opened.find(doc);
+    if (m_checking || it == m_opened.end() || DocumentTexts::isNeverSaved(doc->caption()))
+        return;
+    const QString path = doc->caption();
+    const FileStamp now = FileStamp::of(path);
+    if (now == it->loaded || now == it->dismissed)
+        return;
+    // The question itself activates windows again.
+    m_checking = true;
+    const QString name = QFileInfo(path).fileName();
+    if (!now.exists) {
+        services().message(QStringLiteral("Soubor „%1“ byl smazán nebo přesunut jiným programem.\n"
+                                          "Text zůstává v okně; uložením se soubor vytvoří znovu.")
+                               .arg(name),
+                           Services::Buttons::Ok, Services::Icon::Warning);
+        it->dismissed = now;
+        doc->setModified(true);
+    } else {
+        const QString question =
+            doc->isModified()
+                ? QStringLiteral("Soubor „%1“ byl změněn jiným programem.\n\n"
+                                 "Načíst jej znovu? Úpravy v okně se tím ztratí.\n"
+                                 "Ne: ponechat text v okně.")
+                : QStringLiteral("Soubor „%1“ byl změněn jiným programem.\n\n"
+                                 "Načíst jej znovu?\nNe: ponechat text v okně.");
+        const Services::Buttons buttons = doc->isModified() ? Services::Buttons::YesNoDefaultNo
+                                                            : Services::Buttons::YesNo;
+        const ReadResult read = services().message(question.arg(name), buttons,
+                                                   Services::Icon::Question)
+                                        == Services::Answer::Yes
+                                    ? readDocumentFile(path)
+                                    : ReadResult{};
+        if (read.ok && doc->loadContent(read)) {
+            doc->setModified(false);
+            *it = OpenedFile{};
+            it->loaded = FileStamp::of(path);
+            it->rtf = read.isRtf;
+            it->unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
+        } else {
+            if (!read.error.isEmpty())
+                services().message(read.error, Services::Buttons::Ok, Services::Icon::Critical);
+            it->dismissed = now;
+            doc->setModified(true);
+        }
+    }
+    m_checking = false;
 }
 
 bool DocumentFiles::SaveDocument()
@@ -112,12 +223,59 @@ bool DocumentFiles::SaveDocumentAs()
     m_proposedName.clear();
     if (path.isEmpty())
         return false;
+    // The window takes the new name only once the file is really there.
+    if (!saveTo(*doc, path))
+        return false;
     doc->setCaption(path);
-    return saveTo(*doc, path);
+    return true;
+}
+
+bool DocumentFiles::confirmSave(frmDoc &doc, const QString &path)
+{
+    forgetClosedDocuments();
+    const auto it = m_opened.find(&doc);
+    if (it == m_opened.end())
+        return true;
+    const QString name = QFileInfo(path).fileName();
+    const auto yes = [](const QString &question) {
+        return services().message(question, Services::Buttons::YesNoDefaultNo,
+                                  Services::Icon::Warning)
+               == Services::Answer::Yes;
+    };
+    const bool sameFile = QFileInfo(path).canonicalFilePath()
+                          == QFileInfo(doc.caption()).canonicalFilePath();
+    if (sameFile) {
+        const FileStamp now = FileStamp::of(path);
+        if (now.exists && now != it->loaded
+            && !yes(QStringLiteral("Soubor „%1“ byl mezitím změněn jiným programem.\n\n"
+                                   "Opravdu jej přepsat textem z okna?")
+                        .arg(name)))
+            return false;
+    }
+    const bool toRtf = isRtfPath(path);
+    if (it->rtf && !toRtf
+        && !yes(QStringLiteral("Dokument byl otevřen jako formátovaný text (RTF). Soubor „%1“ "
+                               "se uloží jako prostý text a formátování se ztratí.\n\nPokračovat?")
+                    .arg(name)))
+        return false;
+    if (!it->rtf && toRtf
+        && !yes(QStringLiteral("Dokument byl otevřen jako prostý text. Soubor „%1“ se uloží "
+                               "ve formátu RTF.\n\nPokračovat?")
+                    .arg(name)))
+        return false;
+    if (it->unshownRtf && toRtf
+        && !yes(QStringLiteral("Dokument obsahuje části, které editor nezobrazuje (záhlaví, "
+                               "zápatí, poznámky pod čarou, tabulky, pole nebo objekty). "
+                               "Uložením do souboru „%1“ se ztratí.\n\nPřesto uložit?")
+                    .arg(name)))
+        return false;
+    return true;
 }
 
 bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)
 {
+    if (!confirmSave(doc, path))
+        return false;
     const WriteResult result = doc.writeContent(path);
     if (!result.ok) {
         // A failed write keeps the marker: the text on screen is still not on disk.
@@ -125,6 +283,10 @@ bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)
         return false;
     }
     doc.setModified(false);
+    OpenedFile &opened = m_opened[&doc];
+    opened = OpenedFile{};
+    opened.loaded = FileStamp::of(path);
+    opened.rtf = isRtfPath(path);
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
     if (result.fellBackToUtf8)
         m_frame.statusPanels()->showMessage(

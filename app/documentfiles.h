@@ -1,9 +1,13 @@
 #pragma once
 
+#include "app/filestamp.h"
 #include "editor/documentfile.h"
 #include "platform/services.h"
 
+#include <QHash>
 #include <QString>
+
+#include <optional>
 
 class frmDoc;
 class frmMDI;
@@ -22,9 +26,12 @@ public:
     frmDoc *NewHtml(bool fromFrameMenu);
     frmDoc *NewXml();
     void OpenDocument();
-    // Loads a file into the active document, reusing it when it is empty. False on failure
-    // (reported to the user).
+    // Loads a file into the active document, reusing it when it is empty; a file already open
+    // brings its window forward. False on failure (reported to the user, no window left).
     bool openPath(const QString &path);
+    // Tells the user when another program changed or removed the window's file since it was
+    // read or saved, and reloads it or keeps the text as they choose.
+    void checkOnDisk(frmDoc *doc);
     // False when the document is still unsaved afterwards (cancelled or failed).
     bool SaveDocument();
     bool SaveDocumentAs();
@@ -32,10 +39,28 @@ public:
     void CloseAll();
 
 private:
+    // The file behind a window as the program last read or wrote it.
+    struct OpenedFile
+    {
+        FileStamp loaded;
+        std::optional<FileStamp> dismissed; // a change on disk the user kept their text over
+        bool rtf = false;      // read or last written as RTF
+        bool unshownRtf = false; // holds RTF parts the editor drops on saving
+    };
+
     static Services::FileDialog fileDialog(const QString &title);
     bool saveTo(frmDoc &doc, const QString &path);
+    bool confirmSave(frmDoc &doc, const QString &path);
+    frmDoc *documentFor(const QString &path) const;
+    void activate(frmDoc *doc);
+    void closeUnfilled();
+    void forgetClosedDocuments();
 
     frmMDI &m_frame;
     qint32 m_documentCounter = 0;
     QString m_proposedName;
+    QHash<const frmDoc *, OpenedFile> m_opened;
+    // The empty window an open command made before its dialog: closed if the open fails.
+    frmDoc *m_unfilled = nullptr;
+    bool m_checking = false;
 };

@@ -5,9 +5,11 @@
 #include "app/documentfiles.h"
 #include "app/frmabout.h"
 #include "app/programfolder.h"
+#include "app/recoveryguard.h"
 #include "app/settingskeys.h"
 #include "app/webaddress.h"
 #include "app/windowarrangement.h"
+#include "editor/documentpreview.h"
 #include "editor/documenttexts.h"
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
@@ -24,8 +26,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -123,6 +127,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Lantora Web"));
     m_files = new DocumentFiles(*this);
     m_commands = new CommandRegistry(*this);
+    m_recovery = new RecoveryGuard(ProgramFolder::recoveryFolder(), this);
 
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
@@ -355,11 +360,14 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
         m_commands->editMenu()->popup(at);
     });
     connect(doc, &frmDoc::closed, this, [this, doc] { terminateDocument(doc); });
+    m_recovery->watch(doc);
     doc->setSaveHandler([this](frmDoc &d) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(d.parentWidget()))
             m_mdi->setActiveSubWindow(sub);
         return m_files->SaveDocument();
     });
+
+    new DocumentPreview(*this, doc);
 
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -401,6 +409,11 @@ void frmMDI::activateDocument(frmDoc *doc)
     m_status->setPanelEnabled(StatusPanels::Panel::Modified, doc->isModified());
     m_commands->refresh(doc);
     doc->EnableUndoRedo();
+    // Asked once the activation is over: the question moves the focus itself.
+    QTimer::singleShot(0, this, [this, doc = QPointer<frmDoc>(doc)] {
+        if (doc && ActiveForm() == doc)
+            m_files->checkOnDisk(doc);
+    });
 }
 
 void frmMDI::terminateDocument(frmDoc *doc)

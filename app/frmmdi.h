@@ -10,6 +10,7 @@
 #include <array>
 
 class CommandRegistry;
+class RecoveryGuard;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -46,6 +47,7 @@ public:
     DocumentFiles &files() { return *m_files; }
     StatusPanels *statusPanels() const { return m_status; }
     CommandRegistry &commands() const { return *m_commands; }
+    RecoveryGuard &recovery() const { return *m_recovery; }
     // The look of a new document window, as the settings give it.
     frmDoc::Look editorLook() const;
 
@@ -88,6 +90,7 @@ private:
     QWidget *barWidget(Bar bar) const;
 
     CommandRegistry *m_commands = nullptr;
+    RecoveryGuard *m_recovery = nullptr;
     DocumentFiles *m_files = nullptr;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_tbarMain = nullptr;

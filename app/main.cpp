@@ -1,4 +1,6 @@
 #include "app/frmmdi.h"
+#include "app/programfolder.h"
+#include "app/recoveryguard.h"
 #include "app/startup.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
@@ -65,6 +67,7 @@ int main(int argc, char **argv)
     services.setDialogParent(frame);
     QObject::connect(frame, &frmMDI::endRequested, &app, &QApplication::quit);
     app.setQuitOnLastWindowClosed(true);
+    RecoveryGuard::offer(*frame, ProgramFolder::recoveryFolder());
     for (const QString &file : files)
         frame->files().openPath(file);
     if (qEnvironmentVariableIsSet("LANTORA_SMOKE"))

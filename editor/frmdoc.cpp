@@ -38,7 +38,12 @@ frmDoc::frmDoc(QWidget *parent) : QWidget(parent)
     connect(m_rtbText, &RichTextBox::MouseUp, this, &frmDoc::onMouseUp);
 }
 
-frmDoc::~frmDoc() = default;
+frmDoc::~frmDoc()
+{
+    // The control outlives this class's part of the object by a moment; its last signals
+    // must not reach the slots here.
+    disconnect(m_rtbText, nullptr, this, nullptr);
+}
 
 void frmDoc::setCaption(const QString &caption)
 {

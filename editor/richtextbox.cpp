@@ -205,7 +205,17 @@ void RichTextBox::replaceDocumentRange(int from, int to, const QString &text)
     onSelectionMaybeChanged();
 }
 
-void RichTextBox::beginEditBlock()
+RichTextBox::EditBlock::EditBlock(RichTextBox &box) : m_box(box)
+{
+    m_box.beginBatch();
+}
+
+RichTextBox::EditBlock::~EditBlock()
+{
+    m_box.endBatch();
+}
+
+void RichTextBox::beginBatch()
 {
     if (m_editBlockDepth++ > 0)
         return;
@@ -214,7 +224,7 @@ void RichTextBox::beginEditBlock()
     m_editBlock.beginEditBlock();
 }
 
-void RichTextBox::endEditBlock()
+void RichTextBox::endBatch()
 {
     if (m_editBlockDepth == 0 || --m_editBlockDepth > 0)
         return;

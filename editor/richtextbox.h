@@ -35,10 +35,20 @@ public:
     // Replaces [position, position + length) in one change, keeping the caret rules of setSelText.
     void replaceRange(qint64 position, qint64 length, const QString &text);
 
-    // Brackets many replaceRange calls (replace all): each still raises its own Change, but
-    // the document lays itself out and the caret is placed and shown once, at the end.
-    void beginEditBlock();
-    void endEditBlock();
+    // Many replaceRange calls laid out once (replace all): while an EditBlock lives, each
+    // still raises its own Change, but the caret is placed and shown once, when the
+    // outermost block ends.
+    class EditBlock
+    {
+    public:
+        explicit EditBlock(RichTextBox &box);
+        ~EditBlock();
+        EditBlock(const EditBlock &) = delete;
+        EditBlock &operator=(const EditBlock &) = delete;
+
+    private:
+        RichTextBox &m_box;
+    };
     bool inEditBlock() const { return m_editBlockDepth > 0; }
 
     // The whole content as RTF, and rich text put in place of the selection as one change
@@ -109,6 +119,8 @@ protected:
 
 private:
     friend class UserEditScope;
+    void beginBatch();
+    void endBatch();
 
     // Text of document positions [from, to); block separators as CR LF.
     QString modelText(int from, int to) const;

@@ -6,11 +6,7 @@
 
 RichTextSearchTarget::RichTextSearchTarget(RichTextBox &box) : m_box(box) {}
 
-RichTextSearchTarget::~RichTextSearchTarget()
-{
-    while (m_batchDepth > 0)
-        endBatch();
-}
+RichTextSearchTarget::~RichTextSearchTarget() = default;
 
 QTextBlock RichTextSearchTarget::block(int line) const
 {
@@ -86,14 +82,11 @@ void RichTextSearchTarget::replace(qint64 position, qint64 length, const QString
 
 void RichTextSearchTarget::beginBatch()
 {
-    ++m_batchDepth;
-    m_box.beginEditBlock();
+    m_batches.push_back(std::make_unique<RichTextBox::EditBlock>(m_box));
 }
 
 void RichTextSearchTarget::endBatch()
 {
-    if (m_batchDepth == 0)
-        return;
-    --m_batchDepth;
-    m_box.endEditBlock();
+    if (!m_batches.empty())
+        m_batches.pop_back();
 }

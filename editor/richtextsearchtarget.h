@@ -1,10 +1,13 @@
 #pragma once
 
+#include "editor/richtextbox.h"
 #include "editor/searchtarget.h"
 
 #include <QTextBlock>
 
-class RichTextBox;
+#include <memory>
+#include <vector>
+
 
 // Find and replace on a document's text control: lines are the control's blocks, read
 // one at a time, so a search never copies the whole document.
@@ -34,5 +37,5 @@ private:
     RichTextBox &m_box;
     // Searches walk the lines in order; the last block read makes the next one O(1).
     mutable QTextBlock m_last;
-    int m_batchDepth = 0;
+    std::vector<std::unique_ptr<RichTextBox::EditBlock>> m_batches;
 };

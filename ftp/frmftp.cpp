@@ -5,7 +5,7 @@
 #include "ftp/filelistbox.h"
 #include "ftp/ftplogic.h"
 #include "ftp/ftptree.h"
-#include "platform/services.h"
+#include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,18 +22,8 @@
 
 namespace {
 
-const QString kRoot = QStringLiteral("root");
-const QString kClosed = QStringLiteral("closed");
-const QString kOpen = QStringLiteral("open");
-const QString kLeaf = QStringLiteral("leaf");
-
-// A transfer shorter than this shows no progress window.
+// A call shorter than this shows no progress window.
 constexpr int kProgressDelayMs = 500;
-
-void say(const QString &text)
-{
-    services().message(text);
-}
 
 } // namespace
 
@@ -43,7 +33,7 @@ frmFTP::frmFTP(QWidget *parent)
 }
 
 frmFTP::frmFTP(std::unique_ptr<FtpTransport> transport, QWidget *parent)
-    : QDialog(parent), m_transport(std::move(transport))
+    : QDialog(parent), m_session(new FtpSession(std::move(transport), this))
 {
     setObjectName(QStringLiteral("frmFTP"));
     setWindowTitle(QStringLiteral("Lantora FTP klient"));
@@ -51,29 +41,23 @@ frmFTP::frmFTP(std::unique_ptr<FtpTransport> transport, QWidget *parent)
                    & ~Qt::WindowContextHelpButtonHint);
     buildUi();
     wire();
-    m_transport->setProgress([this](qint64 done, qint64 total) { return onProgress(done, total); });
+    m_session->setProgress([this](qint64 done, qint64 total) { return onProgress(done, total); });
 
-    IsConnected = false;
-    SessionHandle = 0;
-    ConnectionHandle = 0;
     chkPassive->setChecked(true);
     optBin->setChecked(true);
-    TransferType = FtpTransport::TransferBinary;
+    m_session->setTransferType(FtpTransport::TransferBinary);
     SetUiState(false);
 }
 
 frmFTP::~frmFTP()
 {
-    m_transport->setProgress({});
-    if (ConnectionHandle)
-        m_transport->closeHandle(ConnectionHandle);
-    if (SessionHandle)
-        m_transport->closeHandle(SessionHandle);
+    // The session goes first: its handles close while the window is whole.
+    delete m_session;
 }
 
 int frmFTP::tw(int twips) const
 {
-    return qRound(twips * logicalDpiX() / 1440.0);
+    return Twips::toPixels(twips, logicalDpiX());
 }
 
 void frmFTP::buildUi()
@@ -173,50 +157,54 @@ void frmFTP::buildUi()
 
 void frmFTP::wire()
 {
-    connect(cmdInternetOpen, &QPushButton::clicked, this, &frmFTP::startSession);
-    connect(cmdClosehOpen, &QPushButton::clicked, this, &frmFTP::CloseAll);
+    TreeView1->follow(m_session);
+    connect(m_session, &FtpSession::stateChanged, this, [this] { SetUiState(m_session->sessionStarted()); });
+    connect(m_session, &FtpSession::closedAll, this, &frmFTP::ClearFields);
+    connect(m_session, &FtpSession::busyChanged, this, &frmFTP::setBusy);
+
+    connect(cmdInternetOpen, &QPushButton::clicked, this, [this] { m_session->openSession(txtProxy->text()); });
+    connect(cmdClosehOpen, &QPushButton::clicked, m_session, &FtpSession::closeAll);
     connect(cmdConnect, &QPushButton::clicked, this, &frmFTP::connectServer);
-    connect(cmdDisconnect, &QPushButton::clicked, this, &frmFTP::disconnectServer);
+    connect(cmdDisconnect, &QPushButton::clicked, m_session, &FtpSession::disconnectServer);
     connect(cbCancel, &QPushButton::clicked, this, &frmFTP::quit);
     connect(cmdGet, &QPushButton::clicked, this, &frmFTP::getFile);
     connect(cmdPut, &QPushButton::clicked, this, &frmFTP::putFile);
-    connect(TreeView1, &FtpTree::doubleClicked, this, &frmFTP::treeDoubleClicked);
+    connect(TreeView1, &FtpTree::doubleClicked, this, [this] { m_session->toggleNode(TreeView1->selectedKey()); });
     connect(optAscii, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            TransferType = FtpTransport::TransferAscii;
+            m_session->setTransferType(FtpTransport::TransferAscii);
     });
     connect(optBin, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            TransferType = FtpTransport::TransferBinary;
+            m_session->setTransferType(FtpTransport::TransferBinary);
     });
     connect(Drive1, &QComboBox::activated, this, &frmFTP::driveChosen);
     connect(Dir1, &DirListBox::pathChanged, File1, &FileListBox::setPath);
 }
 
-template <typename Call>
-auto frmFTP::blocking(const QString &transfer, Call &&call)
+void frmFTP::setBusy(bool busy, const FtpActivity &activity)
 {
     // The window takes no input while the network is busy; only the progress window
     // (a child of the dialog, not of the body) stays usable.
-    m_busy = true;
-    m_cancelRequested = false;
-    m_transferName = transfer;
-    m_callClock.start();
-    m_body->setEnabled(false);
-    const auto result = call();
-    m_busy = false;
+    m_busy = busy;
+    if (busy) {
+        m_cancelRequested = false;
+        m_activity = activity;
+        m_callClock.start();
+        m_body->setEnabled(false);
+        return;
+    }
     // Deleted at once: a later deletion would wait for an event loop that may not run.
     delete m_progress;
     m_progress = nullptr;
     m_body->setEnabled(true);
-    return result;
 }
 
 bool frmFTP::onProgress(qint64 done, qint64 total)
 {
     if (!m_busy)
         return true;
-    if (!m_transferName.isEmpty() && !m_progress && m_callClock.elapsed() >= kProgressDelayMs) {
+    if (m_activity.kind != FtpActivity::Quiet && !m_progress && m_callClock.elapsed() >= kProgressDelayMs) {
         m_progress = new QProgressDialog(this);
         m_progress->setObjectName(QStringLiteral("dlgProgress"));
         m_progress->setWindowTitle(windowTitle());
@@ -230,10 +218,14 @@ bool frmFTP::onProgress(qint64 done, qint64 total)
     }
     if (m_progress && m_progress->wasCanceled())
         m_cancelRequested = true;
-    if (m_progress) {
+    if (m_progress && m_activity.kind == FtpActivity::Connecting) {
+        m_progress->setLabelText(QStringLiteral("Připojování k serveru %1...\nČekám na odpověď serveru.")
+                                     .arg(m_activity.name));
+        m_progress->setRange(0, 0);
+    } else if (m_progress) {
         const QString moved = total > 0 ? QStringLiteral("Přeneseno %1 z %2 bajtů").arg(done).arg(total)
                                         : QStringLiteral("Přeneseno %1 bajtů").arg(done);
-        m_progress->setLabelText(m_transferName + QLatin1Char('\n') + moved);
+        m_progress->setLabelText(m_activity.name + QLatin1Char('\n') + moved);
         m_progress->setValue(total > 0 ? int(done * 1000 / total) : 0);
     }
     QCoreApplication::processEvents();
@@ -242,7 +234,7 @@ bool frmFTP::onProgress(qint64 done, qint64 total)
 
 void frmFTP::SetUiState(bool open)
 {
-    const FtpLogic::UiState state = FtpLogic::uiState(open, IsConnected);
+    const FtpLogic::UiState state = FtpLogic::uiState(open, m_session->isConnected());
     for (QWidget *w : {static_cast<QWidget *>(txtServer), static_cast<QWidget *>(txtUser),
                        static_cast<QWidget *>(txtPassword), static_cast<QWidget *>(chkPassive),
                        static_cast<QWidget *>(cmdClosehOpen), static_cast<QWidget *>(optBin),
@@ -262,83 +254,22 @@ void frmFTP::ClearFields()
     txtUser->clear();
     txtPassword->clear();
     txtProxy->clear();
-    ListNames.clear();
-    ListAttributes.clear();
-}
-
-void frmFTP::CloseAll()
-{
-    if (ConnectionHandle)
-        m_transport->closeHandle(ConnectionHandle);
-    if (SessionHandle)
-        m_transport->closeHandle(SessionHandle);
-    ConnectionHandle = 0;
-    SessionHandle = 0;
-    if (IsConnected)
-        TreeView1->removeNode(m_server);
-    IsConnected = false;
-    ClearFields();
-    SetUiState(false);
-}
-
-void frmFTP::startSession()
-{
-    const QString proxy = txtProxy->text();
-    SessionHandle = blocking(QString(), [&] { return m_transport->internetOpen(proxy); });
-    if (!SessionHandle)
-        ErrorOut(m_transport->lastError(), QStringLiteral("InternetOpen"));
-    SetUiState(true);
 }
 
 void frmFTP::connectServer()
 {
-    if (!SessionHandle || IsConnected)
-        return;
-    if (txtServer->text().isEmpty()) {
-        say(QStringLiteral("Prosím zadejte jméno FTP serveru!"));
-        return;
-    }
     FtpTransport::Login login;
     login.server = txtServer->text();
     login.user = txtUser->text();
     login.password = txtPassword->text();
     login.passive = chkPassive->isChecked();
-    ConnectionHandle = blocking(QString(), [&] {
-        return m_transport->internetConnect(SessionHandle, login);
-    });
-    if (!ConnectionHandle) {
-        IsConnected = false;
-        ErrorOut(m_transport->lastError(), QStringLiteral("InternetConnect"));
-        return;
-    }
-    IsConnected = true;
-    m_server = login.server;
-    SetUiState(true);
-
-    ListNames.clear();
-    ListAttributes.clear();
-    ShowListing(m_server);
-    ListDirectory(QString());
-    if (!ListNames.isEmpty())
-        ShowListing(m_server);
-}
-
-void frmFTP::disconnectServer()
-{
-    if (ConnectionHandle)
-        m_transport->closeHandle(ConnectionHandle);
-    ConnectionHandle = 0;
-    ListNames.clear();
-    ListAttributes.clear();
-    TreeView1->removeNode(m_server);
-    IsConnected = false;
-    SetUiState(true);
+    m_session->connectServer(login);
 }
 
 void frmFTP::quit()
 {
     if (cmdDisconnect->isEnabled())
-        disconnectServer();
+        m_session->disconnectServer();
     close();
 }
 
@@ -357,188 +288,20 @@ void frmFTP::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    CloseAll();
+    m_session->closeAll();
     // Not QDialog's own handling: it would go round through reject().
     event->accept();
 }
 
-void frmFTP::ChangeDirectory(const QString &path)
-{
-    if (path.isEmpty()) {
-        say(QStringLiteral("Prosím zadejte adresář na CD"));
-        return;
-    }
-    const QString remote = FtpLogic::remotePath(path, m_server);
-    const bool ok = blocking(QString(), [&] {
-        return m_transport->setCurrentDirectory(ConnectionHandle, remote);
-    });
-    if (!ok)
-        ErrorOut(m_transport->lastError(), QStringLiteral("rcd"));
-}
-
-void frmFTP::ListDirectory(const QString &path)
-{
-    ListNames.clear();
-    ListAttributes.clear();
-    if (!path.isEmpty())
-        ChangeDirectory(path);
-    if (!ConnectionHandle)
-        return; // the user closed the connection after a failed step
-
-    FtpFindData entry;
-    const FtpTransport::Handle find = blocking(QString(), [&] {
-        return m_transport->findFirstFile(ConnectionHandle, &entry);
-    });
-    if (!find) {
-        const quint32 error = m_transport->lastError();
-        if (error == FtpTransport::ErrorNoMoreFiles)
-            say(QStringLiteral("Tento adresář je prázdný!"));
-        else
-            ErrorOut(error, QStringLiteral("FtpFindFirstFile"));
-        return;
-    }
-    do {
-        ListAttributes << entry.attributes;
-        ListNames << entry.fileName;
-    } while (m_transport->findNextFile(find, &entry));
-    const quint32 error = m_transport->lastError();
-    m_transport->closeHandle(find);
-    if (error != FtpTransport::ErrorNoMoreFiles)
-        ErrorOut(error, QStringLiteral("InternetFindNextFile"));
-}
-
-void frmFTP::ShowListing(const QString &parent)
-{
-    if (ListNames.isEmpty() && parent == m_server) {
-        TreeView1->addNode(QString(), parent, kRoot);
-        return;
-    }
-    QString last;
-    for (int i = 0; i < ListNames.size(); ++i) {
-        const QString key = parent + QLatin1Char('/') + ListNames.at(i);
-        const QString image = ListAttributes.value(i) == FtpTransport::AttributeDirectory ? kClosed
-                                                                                        : kLeaf;
-        if (TreeView1->addNode(parent, key, image, ListNames.at(i)))
-            last = key;
-    }
-    if (!last.isEmpty())
-        TreeView1->ensureVisible(last);
-}
-
-void frmFTP::treeDoubleClicked()
-{
-    if (!IsConnected) {
-        say(QStringLiteral("Není v Internetovém zasedání!"));
-        return;
-    }
-    const QString key = TreeView1->selectedKey();
-    if (key.isEmpty()) {
-        say(QStringLiteral("Žádný výběr pro vyjmenování"));
-        return;
-    }
-    const QString image = TreeView1->image(key);
-    if (image == kClosed) {
-        TreeView1->setImage(key, kOpen);
-        ListDirectory(key);
-        ShowListing(key);
-    } else if (image == kOpen) {
-        TreeView1->setImage(key, kClosed);
-        TreeView1->removeChildren(key);
-    }
-}
-
 void frmFTP::getFile()
 {
-    const QString key = TreeView1->selectedKey();
-    if (key.isEmpty()) {
-        say(QStringLiteral("Prosím vyberte si položku, kterou chcete přesunout na počítač!"));
-        return;
-    }
-    const FtpLogic::NodePath node = FtpLogic::splitNodePath(key);
-    const QString listed = TreeView1->listedName(key);
-    const QString name = listed.isEmpty() ? node.name : listed;
-    // A name the server made up must never pick the local file that gets written.
-    if (!FtpLogic::isSafeLocalName(name) || name != node.name) {
-        say(QStringLiteral("Položku \"%1\" nelze uložit na počítač: její jméno není platné "
-                           "jméno souboru!")
-                .arg(name));
-        return;
-    }
-    ChangeDirectory(node.folder);
-    if (!ConnectionHandle)
-        return;
-    const QString local = File1->path() + QLatin1Char('/') + name;
-    const bool ok = blocking(name, [&] {
-        return m_transport->getFile(ConnectionHandle, name, local, TransferType);
-    });
+    m_session->getFile(TreeView1->selectedKey(), File1->path());
     File1->refresh();
-    if (ok)
-        return;
-    if (m_transport->lastError() == FtpTransport::ErrorCancelled)
-        reportCancelled(name, false);
-    else
-        ErrorOut(m_transport->lastError(), QStringLiteral("FtpGetFile"));
 }
 
 void frmFTP::putFile()
 {
-    if (!IsConnected)
-        return;
-    const QString key = TreeView1->selectedKey();
-    if (key.isEmpty() || TreeView1->image(key) == kLeaf) {
-        say(QStringLiteral("Prosím vyberte si adresář na FTP serveru!"));
-        return;
-    }
-    const QString name = File1->fileName();
-    if (name.isEmpty()) {
-        say(QStringLiteral("Prosím vyberte si soubor na počítači pro přemístění na FTP server"));
-        return;
-    }
-    QString folder = key.mid(m_server.size());
-    if (folder.isEmpty())
-        folder = QStringLiteral("/");
-    ChangeDirectory(folder);
-    if (!ConnectionHandle)
-        return;
-    const QString local = File1->path() + QLatin1Char('/') + name;
-    const bool ok = blocking(name, [&] {
-        return m_transport->putFile(ConnectionHandle, local, name, TransferType);
-    });
-    if (ok) {
-        TreeView1->removeChildren(key);
-        if (TreeView1->image(key) == kClosed)
-            TreeView1->setImage(key, kOpen);
-        ListDirectory(key);
-        ShowListing(key);
-    } else if (m_transport->lastError() == FtpTransport::ErrorCancelled) {
-        reportCancelled(name, true);
-    } else {
-        ErrorOut(m_transport->lastError(), QStringLiteral("FtpPutFile"));
-    }
-}
-
-void frmFTP::reportCancelled(const QString &fileName, bool toServer)
-{
-    if (toServer)
-        say(QStringLiteral("Přenos souboru \"%1\" na server byl zrušen. Na serveru může zůstat "
-                           "jeho neúplná část.")
-                .arg(fileName));
-    else
-        say(QStringLiteral("Přenos souboru \"%1\" byl zrušen.").arg(fileName));
-}
-
-void frmFTP::ErrorOut(quint32 dError, const QString &szCallFunction)
-{
-    if (dError == FtpTransport::ErrorExtended) {
-        const FtpTransport::Response response = m_transport->lastResponse();
-        say(FtpLogic::extendedErrorText(szCallFunction, response.code, response.text));
-    }
-    const QString description = dError == FtpTransport::ErrorExtended ? QString()
-                                                                      : m_transport->lastErrorText();
-    const Services::Answer answer = services().message(
-        FtpLogic::errorQuestionText(szCallFunction, dError, description), Services::Buttons::YesNo);
-    if (answer == Services::Answer::Yes)
-        CloseAll();
+    m_session->putFile(TreeView1->selectedKey(), File1->path(), File1->fileName());
 }
 
 void frmFTP::driveChosen(int index)

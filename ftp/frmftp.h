@@ -1,11 +1,9 @@
 #pragma once
 
-#include "ftp/ftptransport.h"
+#include "ftp/ftpsession.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QList>
-#include <QStringList>
 
 #include <memory>
 
@@ -22,8 +20,9 @@ class QPushButton;
 class QRadioButton;
 
 // "Lantora FTP klient": copies files between a local folder and an FTP server. Not modal;
-// works by itself and never touches the documents. Each network call blocks the window;
-// a transfer that takes a while shows its progress and can be cancelled.
+// works by itself and never touches the documents. The window draws an FtpSession and
+// hands it its commands. Each network call blocks the window; connecting and transfers
+// that take a while show their progress and can be cancelled.
 class frmFTP : public QDialog
 {
     Q_OBJECT
@@ -44,42 +43,22 @@ private:
 
     void SetUiState(bool open);
     void ClearFields();
-    void CloseAll();
-    void ChangeDirectory(const QString &path);
-    void ListDirectory(const QString &path);
-    void ShowListing(const QString &parent);
-    void ErrorOut(quint32 dError, const QString &szCallFunction);
 
-    void startSession();
     void connectServer();
-    void disconnectServer();
     void quit();
-    void treeDoubleClicked();
     void getFile();
     void putFile();
-    void reportCancelled(const QString &fileName, bool toServer);
     void driveChosen(int index);
 
-    template <typename Call>
-    auto blocking(const QString &transfer, Call &&call);
+    void setBusy(bool busy, const FtpActivity &activity);
     bool onProgress(qint64 done, qint64 total);
     int tw(int twips) const;
 
-    std::unique_ptr<FtpTransport> m_transport;
-
-    FtpTransport::Handle SessionHandle = 0;
-    FtpTransport::Handle ConnectionHandle = 0;
-    bool IsConnected = false;
-    quint32 TransferType = FtpTransport::TransferBinary;
-    QStringList ListNames;
-    QList<quint32> ListAttributes;
-
-    // The server text the connection was made with: the key of its node.
-    QString m_server;
+    FtpSession *m_session = nullptr;
 
     bool m_busy = false;
     bool m_cancelRequested = false;
-    QString m_transferName;
+    FtpActivity m_activity;
     QElapsedTimer m_callClock;
     QProgressDialog *m_progress = nullptr;
 

@@ -1,6 +1,10 @@
 #include "ftp/ftplogic.h"
 
+#include <QFile>
 #include <QStorageInfo>
+
+#include <climits>
+#include <unistd.h>
 
 namespace FtpLogic {
 
@@ -77,6 +81,26 @@ bool isSafeLocalName(const QString &name)
             return false;
     }
     return true;
+}
+
+bool fitsLocalFolder(const QString &folder, const QString &name)
+{
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    long nameMax = ::pathconf(folderBytes.constData(), _PC_NAME_MAX);
+    if (nameMax <= 0)
+        nameMax = NAME_MAX;
+    const qsizetype pathBytes = folderBytes.size() + 1 + QFile::encodeName(name).size();
+    return QFile::encodeName(name).size() <= nameMax && pathBytes < PATH_MAX;
+}
+
+QString shortenedName(const QString &name, int length)
+{
+    if (name.size() <= length)
+        return name;
+    int cut = length;
+    if (name.at(cut - 1).isHighSurrogate())
+        --cut;
+    return name.left(cut) + QChar(0x2026);
 }
 
 UiState uiState(bool sessionOpen, bool isConnected)

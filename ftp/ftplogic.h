@@ -31,6 +31,13 @@ NodePath splitNodePath(const QString &text);
 // True when a name from a server listing may be used as a local file name.
 bool isSafeLocalName(const QString &name);
 
+// True when a file of that name can be made in the folder: the name, in the bytes the
+// system spells it with, fits the folder's file system, and the whole path fits a path.
+bool fitsLocalFolder(const QString &folder, const QString &name);
+
+// A name short enough for a message: its beginning and "…" when it is long.
+QString shortenedName(const QString &name, int length = 60);
+
 // Enabled state of the window's controls for a session state.
 struct UiState
 {

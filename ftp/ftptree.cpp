@@ -5,16 +5,34 @@
 
 namespace {
 
-QIcon iconFor(const QString &image)
+struct KindImage
 {
-    QStyle *style = QApplication::style();
-    if (image == QLatin1String("root"))
-        return style->standardIcon(QStyle::SP_DriveNetIcon);
-    if (image == QLatin1String("closed"))
-        return style->standardIcon(QStyle::SP_DirClosedIcon);
-    if (image == QLatin1String("open"))
-        return style->standardIcon(QStyle::SP_DirOpenIcon);
-    return style->standardIcon(QStyle::SP_FileIcon);
+    FtpNodeKind kind;
+    const char *image;
+    QStyle::StandardPixmap icon;
+};
+
+const KindImage kImages[] = {
+    {FtpNodeKind::Server, "root", QStyle::SP_DriveNetIcon},
+    {FtpNodeKind::ClosedFolder, "closed", QStyle::SP_DirClosedIcon},
+    {FtpNodeKind::OpenFolder, "open", QStyle::SP_DirOpenIcon},
+    {FtpNodeKind::File, "leaf", QStyle::SP_FileIcon},
+};
+
+const KindImage &imageOf(FtpNodeKind kind)
+{
+    for (const KindImage &row : kImages) {
+        if (row.kind == kind)
+            return row;
+    }
+    return kImages[3];
+}
+
+void showKind(QTreeWidgetItem *item, FtpNodeKind kind)
+{
+    const KindImage &image = imageOf(kind);
+    item->setData(0, FtpTree::ImageRole, QLatin1String(image.image));
+    item->setIcon(0, QApplication::style()->standardIcon(image.icon));
 }
 
 } // namespace
@@ -28,25 +46,24 @@ FtpTree::FtpTree(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-bool FtpTree::addNode(const QString &parentKey, const QString &key, const QString &image,
-                      const QString &listedName)
+void FtpTree::follow(FtpSession *session)
 {
-    if (m_nodes.contains(key))
-        return false;
-    QTreeWidgetItem *parent = nullptr;
-    if (!parentKey.isEmpty()) {
-        parent = m_nodes.value(parentKey);
-        if (!parent)
-            return false;
-    }
+    connect(session, &FtpSession::nodeAdded, this, &FtpTree::addNode);
+    connect(session, &FtpSession::nodeRemoved, this, &FtpTree::removeNode);
+    connect(session, &FtpSession::nodeKindChanged, this, &FtpTree::setKind);
+    connect(session, &FtpSession::listingShown, this, &FtpTree::ensureVisible);
+}
+
+void FtpTree::addNode(const QString &parentKey, const QString &key, FtpNodeKind kind)
+{
+    QTreeWidgetItem *parent = parentKey.isEmpty() ? nullptr : m_nodes.value(parentKey);
+    if (m_nodes.contains(key) || (!parentKey.isEmpty() && !parent))
+        return;
     auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, key);
     item->setData(0, KeyRole, key);
-    item->setData(0, NameRole, listedName);
-    item->setData(0, ImageRole, image);
-    item->setIcon(0, iconFor(image));
+    showKind(item, kind);
     m_nodes.insert(key, item);
-    return true;
 }
 
 void FtpTree::forget(QTreeWidgetItem *item)
@@ -65,38 +82,19 @@ void FtpTree::removeNode(const QString &key)
     delete item;
 }
 
-void FtpTree::removeChildren(const QString &key)
-{
-    QTreeWidgetItem *item = m_nodes.value(key);
-    if (!item)
-        return;
-    const QList<QTreeWidgetItem *> children = item->takeChildren();
-    for (QTreeWidgetItem *child : children) {
-        forget(child);
-        delete child;
-    }
-}
-
 QString FtpTree::image(const QString &key) const
 {
     const QTreeWidgetItem *item = m_nodes.value(key);
     return item ? item->data(0, ImageRole).toString() : QString();
 }
 
-void FtpTree::setImage(const QString &key, const QString &image)
+void FtpTree::setKind(const QString &key, FtpNodeKind kind)
 {
     QTreeWidgetItem *item = m_nodes.value(key);
     if (!item)
         return;
-    item->setData(0, ImageRole, image);
-    item->setIcon(0, iconFor(image));
-    item->setExpanded(image == QLatin1String("open") || image == QLatin1String("root"));
-}
-
-QString FtpTree::listedName(const QString &key) const
-{
-    const QTreeWidgetItem *item = m_nodes.value(key);
-    return item ? item->data(0, NameRole).toString() : QString();
+    showKind(item, kind);
+    item->setExpanded(kind == FtpNodeKind::OpenFolder || kind == FtpNodeKind::Server);
 }
 
 QString FtpTree::selectedKey() const
@@ -113,12 +111,6 @@ void FtpTree::ensureVisible(const QString &key)
     for (QTreeWidgetItem *up = item->parent(); up; up = up->parent())
         up->setExpanded(true);
     scrollToItem(item);
-}
-
-void FtpTree::clearNodes()
-{
-    clear();
-    m_nodes.clear();
 }
 
 void FtpTree::mouseDoubleClickEvent(QMouseEvent *event)

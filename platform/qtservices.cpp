@@ -11,6 +11,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QUrl>
 
 QtServices::QtServices()
@@ -73,8 +75,9 @@ Services::Answer QtServices::message(const QString &text, Buttons buttons, Icon 
     case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
     case Icon::Question: box.setIcon(QMessageBox::Question); break;
     }
-    if (buttons == Buttons::YesNo) {
+    if (buttons != Buttons::Ok) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(buttons == Buttons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
     }
     box.setStandardButtons(QMessageBox::Ok);
@@ -91,6 +94,30 @@ std::optional<QString> QtServices::inputText(const QString &prompt, const QStrin
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<Services::PrintChoice> QtServices::choosePrinter(QPrinter *printer,
+                                                               const PrintDialog &request)
+{
+    QPrintDialog dialog(printer, m_parent);
+    dialog.setWindowTitle(request.title);
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile
+                                                       | QAbstractPrintDialog::PrintPageRange;
+    if (request.hasSelection)
+        options |= QAbstractPrintDialog::PrintSelection;
+    dialog.setOptions(options);
+    dialog.setMinMax(1, std::max(1, request.maxPage));
+    dialog.setPrintRange(request.hasSelection ? QAbstractPrintDialog::Selection
+                                              : QAbstractPrintDialog::AllPages);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PrintChoice choice;
+    choice.selectionOnly = dialog.printRange() == QAbstractPrintDialog::Selection;
+    if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+        choice.fromPage = printer->fromPage();
+        choice.toPage = printer->toPage();
+    }
+    return choice;
 }
 
 void QtServices::openExternal(const QString &fileOrUrl)

@@ -18,6 +18,7 @@ public:
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
     std::optional<QString> inputText(const QString &prompt, const QString &title,
                                      const QString &initial) override;
+    std::optional<PrintChoice> choosePrinter(QPrinter *printer, const PrintDialog &request) override;
     void openExternal(const QString &fileOrUrl) override;
     QString clipboardText() override;
     QString clipboardRtf() override;

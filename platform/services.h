@@ -6,12 +6,15 @@
 #include <QStringList>
 #include <optional>
 
+class QPrinter;
+
 // Everything that blocks on a person or leaves the program goes through this seam,
 // so that tests can answer dialogs and read back what was shown.
 class Services
 {
 public:
-    enum class Buttons { Ok, YesNo };
+    // YesNoDefaultNo: for questions whose Yes can lose or overwrite something.
+    enum class Buttons { Ok, YesNo, YesNoDefaultNo };
     enum class Answer { Ok, Yes, No };
     enum class Icon { None, Information, Warning, Critical, Question };
 
@@ -27,6 +30,20 @@ public:
         bool promptOverwrite = false;
     };
 
+    struct PrintDialog
+    {
+        QString title;
+        bool hasSelection = false;  // offers printing the selection and chooses it
+        int maxPage = 9999;
+    };
+    struct PrintChoice
+    {
+        bool selectionOnly = false;
+        int fromPage = 0;           // 0: from the first page
+        int toPage = 0;             // 0: to the last page
+        QString outputFile;         // not empty: print into this PDF file
+    };
+
     virtual ~Services() = default;
 
     // An empty result means the user cancelled.
@@ -39,6 +56,13 @@ public:
     // std::nullopt when the user cancelled.
     virtual std::optional<QString> inputText(const QString &prompt, const QString &title,
                                              const QString &initial) = 0;
+
+    // Lets the person choose a printer (or a file) and the pages; the dialog sets up the
+    // printer. std::nullopt when the user cancelled.
+    virtual std::optional<PrintChoice> choosePrinter(QPrinter *, const PrintDialog &)
+    {
+        return std::nullopt;
+    }
 
     // Opens a file or an address with the desktop's handler; never a command line.
     virtual void openExternal(const QString &fileOrUrl) = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/documentpagination.h"
+
 // Program-wide print margins in inches and the flag that asks for printing after the
 // page setup window closes.
 struct PrintSettings
@@ -9,6 +11,15 @@ struct PrintSettings
     double TopMargin = 1;
     double BottomMargin = 1;
     bool PrintRequested = false;
+
+    PageMarginsInches margins() const { return {LeftMargin, RightMargin, TopMargin, BottomMargin}; }
+    void setMargins(const PageMarginsInches &m)
+    {
+        LeftMargin = m.left;
+        RightMargin = m.right;
+        TopMargin = m.top;
+        BottomMargin = m.bottom;
+    }
 };
 
 PrintSettings &printSettings();

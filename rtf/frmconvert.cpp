@@ -2,6 +2,8 @@
 
 #include "rtf/rtfconversion.h"
 
+#include "platform/twips.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,12 +13,13 @@
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0; // the window's layout is given in twips at 96 DPI
+// The window has a fixed size in pixels, so its layout stays at the 96 DPI it was drawn for.
+constexpr double kLayoutDpi = 96.0;
 
 QRect twips(int left, int top, int width, int height)
 {
-    return QRect(qRound(left / kTwipsPerPixel), qRound(top / kTwipsPerPixel),
-                 qRound(width / kTwipsPerPixel), qRound(height / kTwipsPerPixel));
+    return QRect(Twips::toPixels(left, kLayoutDpi), Twips::toPixels(top, kLayoutDpi),
+                 Twips::toPixels(width, kLayoutDpi), Twips::toPixels(height, kLayoutDpi));
 }
 
 } // namespace
@@ -85,9 +88,9 @@ bool runConversionWithProgress(QWidget *parent, const QString &rtf, QString *htm
     window.repaint();
 
     QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    const double dpi = screen ? screen->logicalDotsPerInchX() : kLayoutDpi;
     QString result;
-    const bool ok = convertRtfToHtml(rtf, &result, dpi > 0 ? 1440.0 / dpi : 15.0);
+    const bool ok = convertRtfToHtml(rtf, &result, Twips::perPixel(dpi));
 
     window.repaint();
     QGuiApplication::restoreOverrideCursor();

@@ -1,5 +1,6 @@
 #include "rtf/rtfdocumentreader.h"
 
+#include "platform/twips.h"
 #include "rtf/rtfcodepage.h"
 #include "rtf/rtfnumber.h"
 #include "rtf/rtfpicture.h"
@@ -13,6 +14,8 @@
 #include <QTextList>
 #include <QUrl>
 #include <QVector>
+
+#include <map>
 
 namespace {
 
@@ -50,7 +53,8 @@ struct Charset
 
 const Charset kCharsets[] = {
     {238, 1250}, {204, 1251}, {161, 1253}, {162, 1254}, {177, 1255},
-    {178, 1256}, {186, 1257}, {163, 1258},
+    {178, 1256}, {186, 1257}, {163, 1258}, {128, 932},  {134, 936},
+    {129, 949},  {136, 950},
 };
 
 struct CharState
@@ -102,7 +106,7 @@ class Parser
 public:
     Parser(QTextCursor &cursor, double twipsPerPixel)
         : m_cursor(cursor)
-        , m_twipsPerPixel(twipsPerPixel > 0 ? twipsPerPixel : 15.0)
+        , m_twipsPerPixel(Twips::perPixelOrDefault(twipsPerPixel))
     {
     }
 
@@ -119,6 +123,7 @@ private:
     void text(QStringView run);
     void literal(QChar ch);
     void hexByte(int byte);
+    void endBytes();
 
     void appendText(QStringView s);
     void flushText();
@@ -126,7 +131,7 @@ private:
     void paragraphBreak();
     void applyParagraph();
     QTextCharFormat charFormat() const;
-    const RtfCodePage &codePageFor(int codePage);
+    RtfCodePage &codePageFor(int codePage);
     void finishPicture();
     void commitFont();
 
@@ -137,7 +142,8 @@ private:
     QVector<QColor> m_colors;
     int m_defaultFont = 0;
     int m_codePage = RtfCodePage::DefaultCodePage;
-    QHash<int, RtfCodePage> m_codePages;
+    std::map<int, RtfCodePage> m_codePages;
+    RtfCodePage *m_bytesPending = nullptr; // holds the first bytes of a character
 
     qint64 m_pendingSkip = 0;
     QString m_pendingText;
@@ -163,6 +169,8 @@ void Parser::run(const QString &source)
     m_groups.reserve(64);
     while (pos < n) {
         const QChar c = t[pos];
+        if (m_bytesPending && !(c == u'\\' && pos + 1 < n && t[pos + 1] == u'\''))
+            endBytes();
         if (c == u'{') {
             openGroup();
             ++pos;
@@ -267,6 +275,7 @@ void Parser::run(const QString &source)
             text(rest);
         pos = end;
     }
+    endBytes();
     // The text was cut short: close what is open.
     while (m_groups.size() > 1)
         closeGroup();
@@ -548,17 +557,36 @@ void Parser::hexByte(int byte)
     const auto it = m_fonts.constFind(font);
     if (it != m_fonts.constEnd() && it->codePage)
         codePage = it->codePage;
-    const QChar ch = codePageFor(codePage).decode((unsigned char)byte);
-    if (ch.unicode() != 0)
+    RtfCodePage &decoder = codePageFor(codePage);
+    if (m_bytesPending && m_bytesPending != &decoder)
+        endBytes();
+    QString decoded;
+    decoder.feed((unsigned char)byte, &decoded);
+    m_bytesPending = decoder.hasPending() ? &decoder : nullptr;
+    for (const QChar ch : decoded) {
+        if (ch.unicode() != 0)
+            literal(ch);
+    }
+}
+
+// A character whose bytes stop short of its end.
+void Parser::endBytes()
+{
+    if (!m_bytesPending)
+        return;
+    QString cut;
+    m_bytesPending->flush(&cut);
+    m_bytesPending = nullptr;
+    for (const QChar ch : cut)
         literal(ch);
 }
 
-const RtfCodePage &Parser::codePageFor(int codePage)
+RtfCodePage &Parser::codePageFor(int codePage)
 {
     auto it = m_codePages.find(codePage);
     if (it == m_codePages.end())
-        it = m_codePages.insert(codePage, RtfCodePage(codePage));
-    return it.value();
+        it = m_codePages.emplace(codePage, RtfCodePage(codePage)).first;
+    return it->second;
 }
 
 void Parser::commitFont()
@@ -713,11 +741,7 @@ bool validate(QStringView text, QString *error)
 QString decodeBytes(const QByteArray &rtf)
 {
     const RtfCodePage codePage(RtfCodePage::findAnsiCodePage(QString::fromLatin1(rtf.left(4096))));
-    QString text(rtf.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (char b : rtf)
-        *out++ = codePage.decode((unsigned char)b);
-    return text;
+    return codePage.decode(rtf);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/twips.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,8 +13,8 @@ class QTextCursor;
 class RtfDocumentReader
 {
 public:
-    // Screen twips per pixel for the pictures' goal sizes: 1440 / logical DPI.
-    static constexpr double DefaultTwipsPerPixel = 15.0;
+    // Screen twips per pixel for the pictures' goal sizes: Twips::perPixel(logical DPI).
+    static constexpr double DefaultTwipsPerPixel = Twips::PerPixelAt96Dpi;
 
     // On failure (not RTF, nesting too deep) the document is left untouched.
     static bool insert(QTextCursor &at, const QByteArray &rtf, QString *error = nullptr,

@@ -41,7 +41,7 @@ class Writer
 public:
     Writer(const QTextDocument &doc, double twipsPerPixel)
         : m_doc(doc)
-        , m_twipsPerPixel(twipsPerPixel > 0 ? twipsPerPixel : 15.0)
+        , m_twipsPerPixel(Twips::perPixelOrDefault(twipsPerPixel))
     {
     }
 

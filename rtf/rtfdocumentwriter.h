@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/twips.h"
+
 #include <QByteArray>
 
 class QTextDocument;
@@ -11,7 +13,7 @@ class QTextDocument;
 class RtfDocumentWriter
 {
 public:
-    static constexpr double DefaultTwipsPerPixel = 15.0;
+    static constexpr double DefaultTwipsPerPixel = Twips::PerPixelAt96Dpi;
 
     static QByteArray write(const QTextDocument &doc, double twipsPerPixel = DefaultTwipsPerPixel);
 };

@@ -118,6 +118,13 @@ bool XSARTF::Start()
             token = raw.toString();
         }
 
+        m_currentToken = raw;
+        if (OnEveryToken)
+            OnEveryToken(token, kind);
+        if (m_error) {
+            fail();
+            return false;
+        }
         if (m_section || !BuildSection(token, kind)) {
             if (OnNextToken)
                 OnNextToken(token, kind);

@@ -30,12 +30,17 @@ public:
     // with RaiseError(); the reading then ends as if the reader had failed.
     TokenHandler OnNextToken;
     SectionHandler OnNextSection;
+    // Raised for every token before it is reported or gathered into a section, braces
+    // included: lets a listener follow state that groups scope, such as "\ucN".
+    TokenHandler OnEveryToken;
 
     bool OpenRTF(const QString &varRTF);
     bool Section() const { return m_section; }
     void setSection(bool section) { m_section = section; }
     bool Start();
     void RaiseError() { m_error = true; }
+    // While a handler runs: the token as the text has it (a control word not lower-cased).
+    QStringView currentToken() const { return m_currentToken; }
 
     // 1-based, as the positions of the text are counted; returns the token's last position.
     qsizetype GetTokenEnd(qsizetype start) const { return GetTokenEnd(m_text, start); }
@@ -49,6 +54,7 @@ private:
     void fail();
 
     QString m_text;
+    QStringView m_currentToken;
     bool m_isOpen = false;
     bool m_section = false;
     bool m_lastBraceOpened = false;

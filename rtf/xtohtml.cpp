@@ -3,6 +3,8 @@
 #include "rtf/rtfnumber.h"
 #include "rtf/xsartf.h"
 
+#include "platform/twips.h"
+
 #include <cmath>
 
 namespace {
@@ -60,8 +62,8 @@ bool isLineBreak(QChar c)
 } // namespace
 
 XToHtml::XToHtml(double twipsPerPixelX, double twipsPerPixelY)
-    : m_twipsPerPixelX(twipsPerPixelX > 0 ? twipsPerPixelX : 15.0)
-    , m_twipsPerPixelY(twipsPerPixelY > 0 ? twipsPerPixelY : 15.0)
+    : m_twipsPerPixelX(Twips::perPixelOrDefault(twipsPerPixelX))
+    , m_twipsPerPixelY(Twips::perPixelOrDefault(twipsPerPixelY))
 {
 }
 
@@ -78,10 +80,13 @@ bool XToHtml::ConvertRTF(const QString &varRTF)
     m_htmlText.reserve(varRTF.size() + varRTF.size() / 2); // about as long as the RTF
     m_paragraphText.clear();
     m_codePage = RtfCodePage(RtfCodePage::findAnsiCodePage(varRTF));
-    m_unicodeSkip = 1;
+    m_unicodeSkip = {1};
     m_pendingSkip = 0;
 
     m_XSARtf = std::make_unique<XSARTF>();
+    // The header's words are gathered into its section and never reported, yet they
+    // set how the text is decoded.
+    m_XSARtf->OnEveryToken = [this](const QString &t, qint32 k) { followScope(t, k); };
     m_XSARtf->OnNextToken = [this](const QString &t, qint32 k) { onDocumentToken(t, k); };
     m_XSARtf->OnNextSection = [this](const QString &s) { onDocumentSection(s); };
     bool ok = m_XSARtf->OpenRTF(varRTF);
@@ -117,7 +122,7 @@ QString XToHtml::EscapeText(const QString &text)
 
 // One pass gives what the replacements in turn would: none of them makes a character
 // that a later one replaces.
-void XToHtml::appendEscaped(QString *out, QStringView text)
+void XToHtml::appendEscaped(QString *out, QStringView text, SpaceRule leadingSpace)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -126,7 +131,7 @@ void XToHtml::appendEscaped(QString *out, QStringView text)
             *out += QLatin1String("&amp;");
             break;
         case u' ':
-            if (i == 0)
+            if (i == 0 && leadingSpace == SpaceRule::LeadingNbsp)
                 *out += QLatin1String("&nbsp;");
             else
                 *out += c;
@@ -155,24 +160,8 @@ void XToHtml::appendEscaped(QString *out, QStringView text)
 void XToHtml::appendDecoded(char32_t ch)
 {
     // A NUL would corrupt the document text; HTML specials keep the markup intact.
-    switch (ch) {
-    case 0:
+    if (ch == 0)
         return;
-    case U'&':
-        m_paragraphText += QLatin1String("&amp;");
-        return;
-    case U'<':
-        m_paragraphText += QLatin1String("&lt;");
-        return;
-    case U'>':
-        m_paragraphText += QLatin1String("&gt;");
-        return;
-    case U'"':
-        m_paragraphText += QLatin1String("&quot;");
-        return;
-    default:
-        break;
-    }
     // Surrogate halves pass: two "\u" words in a row spell one character.
     if (ch > 0x10FFFF)
         ch = 0xFFFD;
@@ -180,8 +169,56 @@ void XToHtml::appendDecoded(char32_t ch)
         const char32_t one[1] = {ch};
         m_paragraphText += QString::fromUcs4(one, 1);
     } else {
-        m_paragraphText += QChar(char16_t(ch));
+        const QChar c(static_cast<char16_t>(ch));
+        appendEscaped(&m_paragraphText, QStringView(&c, 1), SpaceRule::AsIs);
     }
+}
+
+void XToHtml::appendDecoded(const QString &decoded)
+{
+    for (const QChar c : decoded)
+        appendDecoded(c.unicode());
+}
+
+void XToHtml::followScope(const QString &strToken, qint32 lngToken)
+{
+    if (lngToken != XSARTF::HexEscape) {
+        QString cut;
+        m_codePage.flush(&cut);
+        appendDecoded(cut);
+    }
+    switch (lngToken) {
+    case XSARTF::GroupOpen:
+        m_pendingSkip = 0;
+        if (m_unicodeSkip.size() <= XSARTF::MaxGroupDepth)
+            m_unicodeSkip.append(m_unicodeSkip.last());
+        return;
+    case XSARTF::GroupClose:
+        m_pendingSkip = 0;
+        if (m_unicodeSkip.size() > 1)
+            m_unicodeSkip.removeLast();
+        return;
+    case XSARTF::ControlWord:
+        break;
+    default:
+        return;
+    }
+    const QStringView word(strToken);
+    const bool uc = word.startsWith(u"\\uc");
+    if (!uc && !word.startsWith(u"\\ansicpg"))
+        return;
+    const auto n = RtfNumber::read(word.mid(uc ? 3 : 8));
+    if (n.status == RtfNumber::Status::NoDigits)
+        return;
+    if (n.status == RtfNumber::Status::Overflow) {
+        if (uc)
+            m_XSARtf->RaiseError();
+        return;
+    }
+    if (uc)
+        m_unicodeSkip.last() = qMax(0, n.value);
+    else
+        m_codePage = RtfCodePage(n.value);
 }
 
 void XToHtml::skipFallback(QString *text)
@@ -199,17 +236,8 @@ void XToHtml::skipFallback(QString *text)
 // the same token ("\u8364?" arrives whole).
 bool XToHtml::handleUnicodeWord(const QString &word)
 {
-    if (word.startsWith(QLatin1String("\\uc"))) {
-        const auto n = RtfNumber::read(QStringView(word).mid(3));
-        if (n.status == RtfNumber::Status::NoDigits)
-            return false;
-        if (n.status == RtfNumber::Status::Overflow) {
-            m_XSARtf->RaiseError();
-            return true;
-        }
-        m_unicodeSkip = qMax(0, n.value);
-        return true;
-    }
+    if (word.startsWith(QLatin1String("\\uc")))
+        return RtfNumber::read(QStringView(word).mid(3)).status != RtfNumber::Status::NoDigits;
     if (word.size() < 3 || !word.startsWith(QLatin1String("\\u")))
         return false;
     const QChar c = word.at(2);
@@ -229,8 +257,13 @@ bool XToHtml::handleUnicodeWord(const QString &word)
         appendDecoded(char32_t(code));
     else if (m_bodyStarted)
         appendDecoded(0xFFFD);
-    m_pendingSkip = m_unicodeSkip;
-    QString rest = word.mid(2 + n.length);
+    m_pendingSkip = m_unicodeSkip.last();
+    // The word ends with its digits: the fallback and any text after it are document
+    // text, letters and the closing blank as written. A blank right after the digits
+    // only ends the word.
+    QString rest = m_XSARtf->currentToken().mid(2 + n.length).toString();
+    if (!rest.isEmpty() && (rest.at(0) == u' ' || isLineBreak(rest.at(0))))
+        rest.clear();
     skipFallback(&rest);
     if (!rest.isEmpty() && m_bodyStarted)
         m_paragraphText += EscapeText(rest);
@@ -264,8 +297,12 @@ void XToHtml::onDocumentToken(const QString &strToken, qint32 lngToken)
             --m_pendingSkip;
             return;
         }
-        appendDecoded(m_codePage.decode((unsigned char)HexEscapeChar(strToken)).unicode());
+    {
+        QString decoded;
+        m_codePage.feed((unsigned char)HexEscapeChar(strToken), &decoded);
+        appendDecoded(decoded);
         return;
+    }
     case XSARTF::Text: {
         if (m_pendingSkip > 0) {
             QString text = strToken;

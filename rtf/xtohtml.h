@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/twips.h"
 #include "rtf/rtfcodepage.h"
 
 #include <QHash>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -14,16 +16,20 @@ class XSARTF;
 class XToHtml
 {
 public:
-    // Screen twips per pixel: 1440 / logical DPI.
-    explicit XToHtml(double twipsPerPixelX = 15.0, double twipsPerPixelY = 15.0);
+    // Screen twips per pixel: Twips::perPixel(logical DPI).
+    explicit XToHtml(double twipsPerPixelX = Twips::PerPixelAt96Dpi,
+                     double twipsPerPixelY = Twips::PerPixelAt96Dpi);
     ~XToHtml();
 
     bool ConvertRTF(const QString &varRTF);
     // Closes what is still open; reading it again adds nothing more.
     QString HTML();
 
+    // A text token's first space is "&nbsp;"; a decoded character is never a token's start.
+    enum class SpaceRule { LeadingNbsp, AsIs };
     static QString EscapeText(const QString &text);
-    static void appendEscaped(QString *out, QStringView text);
+    // The converter's one HTML escaping.
+    static void appendEscaped(QString *out, QStringView text, SpaceRule leadingSpace = SpaceRule::LeadingNbsp);
 
 private:
     void onDocumentToken(const QString &strToken, qint32 lngToken);
@@ -39,6 +45,8 @@ private:
     void AddFontEntry();
     void AddColorEntry();
     void appendDecoded(char32_t ch);
+    void appendDecoded(const QString &decoded);
+    void followScope(const QString &strToken, qint32 lngToken);
     bool handleUnicodeWord(const QString &word);
     void skipFallback(QString *text);
 
@@ -68,8 +76,9 @@ private:
     QHash<QString, QString> m_fontTable;
     QHash<QString, QString> m_colorTable;
 
-    // Unicode escapes: characters of the "\ucN" fallback still to be skipped.
+    // Hex escapes in the document's code page; unicode escapes skip the "\ucN"
+    // fallback characters, a count that each group keeps for itself.
     RtfCodePage m_codePage;
-    int m_unicodeSkip = 1;
+    QVector<qint32> m_unicodeSkip;
     qint64 m_pendingSkip = 0;
 };

@@ -374,10 +374,15 @@ TEST_F(FrameTest, CtrlWClosesTheActiveDocument)
 TEST_F(FrameTest, CommandsNotYetBuiltStayVisiblyDisabled)
 {
     frame().files().NewDocument();
-    // Printing comes with a later part of the program: its menu item and its button agree.
-    EXPECT_FALSE(action("mFprint")->isEnabled());
-    EXPECT_FALSE(toolbarButton("print")->isEnabled());
-    EXPECT_FALSE(frame().commands().run(QStringLiteral("print")));
+    // A command that comes with a later part of the program: its menu item and its button agree.
+    for (QAction *button : frame().findChild<QToolBar *>(QStringLiteral("tbarMain"))->actions()) {
+        const QString id = button->data().toString();
+        if (id.isEmpty() || frame().commands().isBuilt(id) || !frame().commands().action(id))
+            continue;
+        EXPECT_FALSE(button->isEnabled()) << id.toStdString();
+        EXPECT_FALSE(frame().commands().action(id)->isEnabled()) << id.toStdString();
+        EXPECT_FALSE(frame().commands().run(id)) << id.toStdString();
+    }
     EXPECT_TRUE(action("mFsave")->isEnabled());
     EXPECT_TRUE(toolbarButton("save")->isEnabled());
 }

@@ -90,6 +90,8 @@ TEST_F(RichDocumentTest, SavedAsRtfLoadsAgainWithItsFormatting)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("{\\rtf"));
 
+    // A file still open would only bring its window forward.
+    delete doc->parentWidget();
     frmDoc *again = m_frame.files().NewDocument();
     ASSERT_TRUE(m_frame.files().openPath(path));
     EXPECT_EQ(m_frame.ActiveForm(), again);

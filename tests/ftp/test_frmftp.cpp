@@ -3,9 +3,11 @@
 #include "ftp/frmftp.h"
 #include "ftp/ftptestserver.h"
 #include "ftp/ftptree.h"
+#include "scriptedtransport.h"
 #include "support/fakeservices.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -16,6 +18,11 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using Kind = FtpTestServer::Kind;
 
@@ -505,51 +512,73 @@ TEST(FtpWindow, LongTransfersShowProgressAndCanBeCancelled)
     EXPECT_TRUE(fake->messages[0].text.startsWith("Přenos souboru \"up.bin\" na server byl zrušen."));
 }
 
-// A transport that answers from a script, for what no real server produces.
-class ScriptedTransport : public FtpTransport
+// Accepts connections (the system does, from its backlog) and never says a word.
+class SilentServer
 {
 public:
-    QList<FtpFindData> listing;
-    QStringList folders;
-
-    Handle internetOpen(const QString &) override { return 1; }
-    Handle internetConnect(Handle, const Login &) override { return 2; }
-    bool setCurrentDirectory(Handle, const QString &path) override
+    SilentServer()
     {
-        folders << path;
-        return true;
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(m_fd, 4) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
     }
-    Handle findFirstFile(Handle, FtpFindData *data) override
+    ~SilentServer()
     {
-        m_next = 0;
-        if (listing.isEmpty()) {
-            m_error = ErrorNoMoreFiles;
-            return 0;
-        }
-        *data = listing.at(m_next++);
-        return 3;
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-    bool findNextFile(Handle, FtpFindData *data) override
-    {
-        if (m_next >= listing.size()) {
-            m_error = ErrorNoMoreFiles;
-            return false;
-        }
-        *data = listing.at(m_next++);
-        return true;
-    }
-    bool getFile(Handle, const QString &, const QString &, quint32) override { return true; }
-    bool putFile(Handle, const QString &, const QString &, quint32) override { return true; }
-    void closeHandle(Handle) override {}
-    quint32 lastError() const override { return m_error; }
-    QString lastErrorText() const override { return {}; }
-    Response lastResponse() const override { return {}; }
-    void setProgress(Progress) override {}
+    int port() const { return m_port; }
 
 private:
-    int m_next = 0;
-    quint32 m_error = 0;
+    int m_fd = -1;
+    int m_port = 0;
 };
+
+TEST(FtpWindow, AServerThatNeverAnswersShowsTheProgressWindowAndCanBeCancelled)
+{
+    ScopedFakeServices fake;
+    SilentServer silent;
+    ASSERT_GT(silent.port(), 0);
+    Window w;
+    w.start();
+
+    bool windowWasBlocked = false;
+    QString progressText;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        auto *progress = w.window()->findChild<QProgressDialog *>("dlgProgress");
+        if (!progress || !progress->isVisible())
+            return;
+        windowWasBlocked = !w.find<QPushButton>("cmdConnect")->isEnabled();
+        progressText = progress->labelText();
+        if (auto *cancel = progress->findChild<QPushButton *>())
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    canceller.start(50);
+
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(silent.port());
+    w.type("txtServer", address);
+    w.type("txtUser", "someone");
+    w.type("txtPassword", "Secr3tWord");
+    QElapsedTimer clock;
+    clock.start();
+    w.click("cmdConnect");
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(windowWasBlocked);
+    EXPECT_TRUE(progressText.contains(address)) << qPrintable(progressText);
+    EXPECT_EQ(texts(fake.get()), QStringList({QStringLiteral("Připojování k serveru \"%1\" bylo zrušeno.").arg(address)}));
+    // Back where it was: the session is open, ready for another try.
+    EXPECT_TRUE(w.enabled("cmdConnect"));
+    EXPECT_FALSE(w.enabled("cmdDisconnect"));
+    EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
+}
 
 TEST(FtpWindow, OnlyAPlainFolderAttributeMakesAFolderAndTheTopIsSlash)
 {

@@ -2,6 +2,7 @@
 #include "rtf/rtfdocumentreader.h"
 #include "rtf/rtfdocumentwriter.h"
 
+#include "rtfdecodingcases.h"
 #include "support/fakeservices.h"
 
 #include <QFile>
@@ -270,6 +271,46 @@ TEST(RtfDocumentReader, SkipsUnknownGroupsAndDecodesEscapes)
         "{\\info{\\title Tajne}}{\\*\\unknown secret}\\pard a\\{b\\}c\\\\ \\u269\\'e8x\\uc2\\u382 ??y"
         "\\tab z\\line second\\~line\\par}")));
     EXPECT_EQ(lines(doc), (QStringList{QStringLiteral("a{b}c\\ čxžy\tz"), QStringLiteral("second\u00a0line")}));
+}
+
+class RtfReaderDecoding : public ::testing::TestWithParam<RtfDecodingCase> {};
+
+TEST_P(RtfReaderDecoding, DecodesTheText)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(load(doc, QByteArray(GetParam().rtf)));
+    EXPECT_EQ(doc.toPlainText(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtfReaderDecoding, ::testing::ValuesIn(kRtfDecodingCases),
+                         [](const ::testing::TestParamInfo<RtfDecodingCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// As the program converts an opened file: read, written back as the document's RTF, converted.
+TEST_P(RtfReaderDecoding, ConvertsThroughTheWriter)
+{
+    ScopedFakeServices fake;
+    QTextDocument doc;
+    ASSERT_TRUE(load(doc, QByteArray(GetParam().rtf)));
+    QString html;
+    ASSERT_TRUE(convertRtfToHtml(QString::fromLatin1(RtfDocumentWriter::write(doc)), &html));
+    EXPECT_EQ(textOfHtml(html), GetParam().text) << html.toStdString();
+}
+
+TEST(RtfDocumentReader, RawBytesOfADoubleByteDocumentDecodeInItsCodePage)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(load(doc, QByteArrayLiteral("{\\rtf1\\ansicpg936{}\\pard \xc4\xe3\xba\xc3\\par}")));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("你好"));
+}
+
+TEST(RtfDocumentReader, FontCharsetPicksTheCodePageOfItsBytes)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(load(doc, QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}"
+                                            "{\\f1\\fcharset134 SimSun;}}\\pard \\'e8{\\f1 \\'c4\\'e3}\\'e8\\par}")));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("è你è"));
 }
 
 TEST(RtfDocumentReader, InsertsAtTheCaretAndReplacesTheSelection)

@@ -1,6 +1,7 @@
 #include "rtf/rtfconversion.h"
 #include "rtf/xtohtml.h"
 
+#include "rtfdecodingcases.h"
 #include "support/fakeservices.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DecodedSpecialsStayMarkup", "\\pard\\'3c\\'7b\\'5c\\'7d\\'00\\par",
              "<p align=\"left\">&lt;{\\}</p>"}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+class XToHtmlDecoding : public ::testing::TestWithParam<RtfDecodingCase> {};
+
+TEST_P(XToHtmlDecoding, DecodesTheText)
+{
+    ScopedFakeServices fake;
+    XToHtml converter;
+    ASSERT_TRUE(converter.ConvertRTF(QString::fromLatin1(GetParam().rtf)));
+    EXPECT_EQ(converter.HTML(), QStringLiteral("<p align=\"left\">") + GetParam().text + QStringLiteral("</p>"));
+    EXPECT_TRUE(fake->messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XToHtmlDecoding, ::testing::ValuesIn(kRtfDecodingCases),
+                         [](const ::testing::TestParamInfo<RtfDecodingCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(XToHtml, HexEscapesFollowTheDocumentCodePage)
 {

@@ -22,10 +22,12 @@ public:
     QQueue<std::optional<QColor>> colorAnswers;
     QQueue<Answer> messageAnswers;        // for Yes/No boxes
     QQueue<std::optional<QString>> inputAnswers;
+    QQueue<std::optional<PrintChoice>> printAnswers;  // one per print dialog; nullopt = cancel
 
     QList<FileDialog> openRequests;
     QList<FileDialog> saveRequests;
     QList<Shown> messages;
+    QList<PrintDialog> printRequests;
     QStringList opened;                   // openExternal calls
     QString clipText;
     QString clipRtf;
@@ -55,6 +57,11 @@ public:
     std::optional<QString> inputText(const QString &, const QString &, const QString &) override
     {
         return inputAnswers.isEmpty() ? std::nullopt : inputAnswers.dequeue();
+    }
+    std::optional<PrintChoice> choosePrinter(QPrinter *, const PrintDialog &request) override
+    {
+        printRequests << request;
+        return printAnswers.isEmpty() ? std::nullopt : printAnswers.dequeue();
     }
     void openExternal(const QString &fileOrUrl) override { opened << fileOrUrl; }
     QString clipboardText() override { return clipText; }

@@ -1,0 +1,306 @@
+#include "editor/documentpreview.h"
+
+#include "app/commandregistry.h"
+#include "app/documentfiles.h"
+#include "app/frmmdi.h"
+#include "app/programfolder.h"
+#include "app/statuspanels.h"
+#include "editor/documentfile.h"
+#include "editor/documenttexts.h"
+#include "editor/frmdoc.h"
+#include "editor/mailtolink.h"
+#include "editor/richtextbox.h"
+#include "platform/services.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSaveFile>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+namespace {
+
+struct DocButton
+{
+    const char *key;
+    const char *tooltip;
+    const char *command;
+    QStyle::StandardPixmap icon;
+    bool checkable;
+};
+
+const DocButton kButtons[] = {
+    {"edit", "Úprava dokumentu", "edit", QStyle::SP_FileDialogDetailedView, true},
+    {"view", "Náhled jako HTML", "preview", QStyle::SP_FileDialogContentsView, true},
+    {"back", "Zpět", "back", QStyle::SP_ArrowBack, false},
+    {"refresh", "Obnovit", "refresh", QStyle::SP_BrowserReload, false},
+    {"browser", "Webový prohlížeč", "browser", QStyle::SP_DriveNetIcon, false},
+    {"half", "Polovina okna", "half", QStyle::SP_TitleBarNormalButton, true},
+    {"full", "Celé okno", "full", QStyle::SP_TitleBarMaxButton, true},
+};
+
+const frmMDI::Bar kFrameBars[] = {frmMDI::Bar::Main, frmMDI::Bar::Html, frmMDI::Bar::Attribute,
+                                  frmMDI::Bar::Web, frmMDI::Bar::Status};
+
+} // namespace
+
+DocumentPreview::DocumentPreview(frmMDI &frame, frmDoc *doc)
+    : QObject(doc), m_frame(frame), m_doc(doc)
+{
+    setObjectName(QStringLiteral("DocumentPreview"));
+    m_tbDoc = doc->findChild<QToolBar *>(QStringLiteral("tbDoc"));
+    if (m_tbDoc) {
+        for (const DocButton &row : kButtons) {
+            QAction *a = m_tbDoc->addAction(doc->style()->standardIcon(row.icon),
+                                            QString::fromUtf8(row.tooltip));
+            a->setObjectName(QStringLiteral("tbDoc_") + QLatin1String(row.key));
+            a->setData(QLatin1String(row.key));
+            a->setToolTip(QString::fromUtf8(row.tooltip));
+            a->setCheckable(row.checkable);
+            const QString command = QLatin1String(row.command);
+            // Each button runs the menu command of its row, on this window.
+            connect(a, &QAction::triggered, this, [this, a, command] {
+                if (a->isCheckable())
+                    a->setChecked(!a->isChecked()); // the command sets the pressed state
+                if (auto *sub = qobject_cast<QMdiSubWindow *>(m_doc->parentWidget()))
+                    m_frame.mdiArea()->setActiveSubWindow(sub);
+                if (isActive())
+                    m_frame.commands().run(command);
+            });
+        }
+    }
+    connect(m_frame.mdiArea(), &QMdiArea::subWindowActivated, this, [this] {
+        if (isActive())
+            onActivated();
+    });
+    // A new window starts in edit mode.
+    TbDocPress();
+    if (QAction *edit = button(QStringLiteral("edit")))
+        edit->setChecked(true);
+    if (!QFile::exists(startPagePath()))
+        WebNew(startPagePath());
+    if (isActive())
+        onActivated();
+}
+
+DocumentPreview *DocumentPreview::of(const frmDoc *doc)
+{
+    return doc ? doc->findChild<DocumentPreview *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool DocumentPreview::showsPage(const frmDoc *doc)
+{
+    const DocumentPreview *preview = of(doc);
+    return preview && preview->m_browsing;
+}
+
+bool DocumentPreview::isActive() const
+{
+    return m_frame.ActiveForm() == m_doc;
+}
+
+void DocumentPreview::onActivated()
+{
+    // The menu items are shared by every window: they show this window's switches.
+    m_frame.commands().setChecked(QStringLiteral("half"), m_half);
+    m_frame.commands().setChecked(QStringLiteral("full"), m_full);
+    m_frame.commands().refresh(m_doc);
+}
+
+QAction *DocumentPreview::button(const QString &key) const
+{
+    return m_tbDoc ? m_tbDoc->findChild<QAction *>(QStringLiteral("tbDoc_") + key) : nullptr;
+}
+
+QString DocumentPreview::startPagePath()
+{
+    return ProgramFolder::previewFile(QStringLiteral("start.htm"));
+}
+
+QString DocumentPreview::tempPagePath()
+{
+    return ProgramFolder::previewFile(QStringLiteral("temp.htm"));
+}
+
+bool DocumentPreview::WebNew(const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("<HTML><HEAD><TITLE>document</TITLE></HEAD><BODY></BODY></HTML>\r\n");
+    return file.commit();
+}
+
+void DocumentPreview::TbDocPress()
+{
+    for (const char *key : {"edit", "view"}) {
+        if (QAction *a = button(QLatin1String(key)))
+            a->setChecked(false);
+    }
+    setBackRefreshEnabled(false);
+}
+
+void DocumentPreview::setBackRefreshEnabled(bool enabled)
+{
+    m_browsing = enabled;
+    for (const char *key : {"back", "refresh"}) {
+        if (QAction *a = button(QLatin1String(key)))
+            a->setEnabled(enabled);
+    }
+    if (isActive())
+        m_frame.commands().refresh(m_doc);
+}
+
+void DocumentPreview::setMenuChecked(const char *id, bool checked)
+{
+    if (isActive())
+        m_frame.commands().setChecked(QLatin1String(id), checked);
+}
+
+QWebEngineView *DocumentPreview::ensureWeb()
+{
+    if (m_wbWeb)
+        return m_wbWeb;
+    m_wbWeb = new QWebEngineView(m_doc);
+    m_wbWeb->setObjectName(QStringLiteral("wbWeb"));
+    m_wbWeb->setAccessibleName(QStringLiteral("Náhled dokumentu"));
+    m_wbWeb->hide();
+    if (auto *box = qobject_cast<QBoxLayout *>(m_doc->layout()))
+        box->addWidget(m_wbWeb, 1);
+    return m_wbWeb;
+}
+
+void DocumentPreview::layOut()
+{
+    if (QLayout *layout = m_doc->layout())
+        layout->activate();
+}
+
+QString DocumentPreview::previewFile()
+{
+    if (DocumentTexts::isNeverSaved(m_doc->caption())) {
+        const DocumentFormat utf8{DocumentFormat::Encoding::Utf8Bom, true};
+        const WriteResult written = writeDocumentFile(tempPagePath(), m_doc->rtbText()->Text(), utf8);
+        return written.ok ? tempPagePath() : QString();
+    }
+    m_frame.files().SaveDocument();
+    return m_doc->caption();
+}
+
+void DocumentPreview::showPreview()
+{
+    const QString path = previewFile();
+    if (!path.isEmpty())
+        ensureWeb()->load(QUrl::fromLocalFile(path));
+}
+
+void DocumentPreview::Edit()
+{
+    m_half = false;
+    setMenuChecked("half", false);
+    if (QAction *half = button(QStringLiteral("half")))
+        half->setChecked(false);
+    if (m_wbWeb)
+        m_wbWeb->hide();
+    m_doc->rtbText()->show();
+    TbDocPress();
+    if (QAction *edit = button(QStringLiteral("edit")))
+        edit->setChecked(true);
+    layOut();
+    m_doc->rtbText()->setFocus();
+}
+
+void DocumentPreview::View()
+{
+    m_half = false;
+    setMenuChecked("half", false);
+    if (QAction *half = button(QStringLiteral("half")))
+        half->setChecked(false);
+    ensureWeb()->show();
+    m_doc->rtbText()->hide();
+    TbDocPress();
+    if (QAction *view = button(QStringLiteral("view")))
+        view->setChecked(true);
+    setBackRefreshEnabled(true);
+    layOut();
+    showPreview();
+}
+
+void DocumentPreview::Half()
+{
+    m_half = !m_half;
+    setMenuChecked("half", m_half);
+    if (!m_half) {
+        if (QAction *half = button(QStringLiteral("half")))
+            half->setChecked(false);
+        Edit();
+        return;
+    }
+    ensureWeb()->show();
+    m_doc->rtbText()->show();
+    for (const char *key : {"half", "edit", "view"}) {
+        if (QAction *a = button(QLatin1String(key)))
+            a->setChecked(true);
+    }
+    setBackRefreshEnabled(true);
+    layOut();
+    m_doc->rtbText()->setFocus();
+    showPreview();
+}
+
+void DocumentPreview::Full()
+{
+    m_full = !m_full;
+    setMenuChecked("full", m_full);
+    if (QAction *full = button(QStringLiteral("full")))
+        full->setChecked(m_full);
+    for (int i = 0; i < 5; ++i) {
+        if (m_full) {
+            // Only the bars showing now come back when the switch goes off again.
+            m_barsBeforeFull[i] = m_frame.isBarVisible(kFrameBars[i]);
+            m_frame.setBarVisible(kFrameBars[i], false);
+        } else if (m_barsBeforeFull[i]) {
+            m_frame.setBarVisible(kFrameBars[i], true);
+        }
+    }
+    m_frame.ResizeMDI();
+}
+
+void DocumentPreview::Back()
+{
+    if (m_wbWeb && m_wbWeb->history()->canGoBack())
+        m_wbWeb->back();
+}
+
+void DocumentPreview::Refresh()
+{
+    if (m_wbWeb)
+        m_wbWeb->reload();
+}
+
+void DocumentPreview::Browser()
+{
+    const QString path = previewFile();
+    if (!path.isEmpty())
+        services().openExternal(path);
+}
+
+void DocumentPreview::SendMail()
+{
+    const QString text = m_doc->rtbText()->Text();
+    const MailtoLink link = MailtoLink::forBody(text);
+    services().openExternal(link.address);
+    if (link.shortened) {
+        m_frame.statusPanels()->showMessage(
+            QStringLiteral("Text je pro e-mail příliš dlouhý: do zprávy šlo prvních %1 z %2 znaků.")
+                .arg(link.charactersUsed)
+                .arg(text.size()),
+            15000);
+    }
+}

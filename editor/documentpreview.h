@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QToolBar;
+class QWebEngineView;
+class frmDoc;
+class frmMDI;
+
+// A document window's preview: edit, view and half-window modes with the embedded browser
+// wbWeb, the full-window switch, the system browser and sending the text as e-mail.
+// The browser costs much memory and time, so it is made the first time a mode shows it.
+class DocumentPreview : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Fills the window's toolbar tbDoc; the window keeps ownership of everything.
+    DocumentPreview(frmMDI &frame, frmDoc *doc);
+    // The preview of a document window that the frame has taken in.
+    static DocumentPreview *of(const frmDoc *doc);
+    // Back and refresh are offered while the window shows a page.
+    static bool showsPage(const frmDoc *doc);
+
+    // The menu commands of the "&Dokument" menu, and "Poslat jako E-mail...".
+    void Edit();
+    void View();
+    void Half();
+    void Full();
+    void Back();
+    void Refresh();
+    void Browser();
+    void SendMail();
+
+    void TbDocPress();
+    // Writes the empty start page; false when it could not be written.
+    static bool WebNew(const QString &path);
+    static QString startPagePath();
+    static QString tempPagePath();
+
+    // The file the preview shows: the saved document after saving it, or temp.htm for a
+    // document that was never saved (which stays unsaved). Empty when nothing could be written.
+    QString previewFile();
+
+    // nullptr until a mode has shown the page.
+    QWebEngineView *wbWeb() const { return m_wbWeb; }
+    QAction *button(const QString &key) const;
+    bool isHalf() const { return m_half; }
+    bool isFull() const { return m_full; }
+
+private:
+    QWebEngineView *ensureWeb();
+    void showPreview();
+    void setBackRefreshEnabled(bool enabled);
+    void setMenuChecked(const char *id, bool checked);
+    void onActivated();
+    bool isActive() const;
+    void layOut();
+
+    frmMDI &m_frame;
+    frmDoc *m_doc = nullptr;
+    QToolBar *m_tbDoc = nullptr;
+    QWebEngineView *m_wbWeb = nullptr;
+    bool m_half = false;
+    bool m_browsing = false;
+    bool m_full = false;
+    bool m_barsBeforeFull[5] = {true, true, true, true, true};
+};

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole
+# suite under them (CI runs this after the ordinary tests).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTORA_SANITIZE=ON \
+  -DLANTORA_BUILD_TESTS=ON -DLANTORA_BUILD_BENCH=OFF
+cmake --build build-asan --parallel "$(nproc)"
+export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
+# Qt's own libraries keep some memory until exit on purpose: leaks are not what this run is for.
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+# A test labelled no-sanitize says in its CMake line why it cannot run here.
+ctest --test-dir build-asan --no-tests=error --output-on-failure --parallel 2 -LE no-sanitize

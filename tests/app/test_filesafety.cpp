@@ -1,0 +1,168 @@
+// Another program's hand on open files, saves that would change a file's form, and opens or
+// saves that fail: the window and the file on disk stay as the user expects.
+#include "app/documentfiles.h"
+#include "app/frmmdi.h"
+#include "app/programfolder.h"
+#include "editor/frmdoc.h"
+#include "editor/richtextbox.h"
+#include "support/fakeservices.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = Services::Answer;
+
+class FileSafetyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::setRoot(m_folder.path());
+        m_frame.Load();
+        m_frame.show();
+    }
+    void TearDown() override { ProgramFolder::setRoot(QString()); }
+
+    QString put(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_folder.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray disk(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    frmDoc *open(const QString &path)
+    {
+        EXPECT_TRUE(m_frame.files().openPath(path));
+        return m_frame.ActiveForm();
+    }
+    QString lastMessage()
+    {
+        return m_fake->messages.isEmpty() ? QString() : m_fake->messages.last().text;
+    }
+
+    QTemporaryDir m_folder;
+    ScopedFakeServices m_fake;
+    frmMDI m_frame;
+};
+
+TEST_F(FileSafetyTest, ChangedFileIsReloadedOrKeptAsTheUserChooses)
+{
+    const QString path = put(QStringLiteral("a.htm"), "puvodni\n");
+    frmDoc *doc = open(path);
+    put(QStringLiteral("a.htm"), "cizi zmena\n");
+
+    m_fake->messageAnswers.enqueue(Answer::Yes);
+    m_frame.files().checkOnDisk(doc);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("změněn jiným programem")));
+    EXPECT_EQ(doc->rtbText()->Text(), QStringLiteral("cizi zmena\r\n"));
+    EXPECT_FALSE(doc->isModified());
+    m_fake->messages.clear();
+    m_frame.files().checkOnDisk(doc);
+    EXPECT_TRUE(m_fake->messages.isEmpty()) << "asked again about a file already reloaded";
+
+    put(QStringLiteral("a.htm"), "druha zmena venku\n");
+    m_fake->messageAnswers.enqueue(Answer::No);
+    m_frame.files().checkOnDisk(doc);
+    EXPECT_EQ(doc->rtbText()->Text(), QStringLiteral("cizi zmena\r\n"));
+    EXPECT_TRUE(doc->isModified());
+
+    // Saving over the newer file needs an explicit yes.
+    m_fake->messageAnswers.enqueue(Answer::No);
+    EXPECT_FALSE(m_frame.files().SaveDocument());
+    EXPECT_EQ(disk(path), QByteArray("druha zmena venku\n"));
+    EXPECT_EQ(m_fake->messages.last().buttons, Services::Buttons::YesNoDefaultNo);
+    m_fake->messageAnswers.enqueue(Answer::Yes);
+    EXPECT_TRUE(m_frame.files().SaveDocument());
+    EXPECT_EQ(disk(path), QByteArray("cizi zmena\n"));
+}
+
+TEST_F(FileSafetyTest, RemovedFileKeepsTheTextAsModified)
+{
+    const QString path = put(QStringLiteral("b.htm"), "text\n");
+    frmDoc *doc = open(path);
+    QFile::remove(path);
+    m_frame.files().checkOnDisk(doc);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("smazán nebo přesunut")));
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(doc->rtbText()->Text(), QStringLiteral("text\r\n"));
+    EXPECT_TRUE(m_frame.files().SaveDocument());
+    EXPECT_EQ(disk(path), QByteArray("text\n"));
+}
+
+TEST_F(FileSafetyTest, TwoWindowsNeverHoldTheSameFile)
+{
+    const QString path = put(QStringLiteral("c.htm"), "jednou\n");
+    frmDoc *first = open(path);
+    m_frame.files().NewDocument();
+    EXPECT_TRUE(m_frame.files().openPath(m_folder.path() + QStringLiteral("/./c.htm")));
+    EXPECT_EQ(m_frame.ActiveForm(), first);
+    EXPECT_EQ(m_frame.documents().size(), 2); // the blank window stays, no second copy
+}
+
+TEST_F(FileSafetyTest, FailedOpenLeavesNoWindowBehind)
+{
+    m_fake->openAnswers.enqueue(m_folder.filePath(QStringLiteral("chybi/nic.htm")));
+    m_frame.files().OpenDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_frame.documents().isEmpty());
+    EXPECT_FALSE(lastMessage().isEmpty());
+}
+
+TEST_F(FileSafetyTest, FailedSaveAsKeepsTheOldName)
+{
+    frmDoc *doc = m_frame.files().NewDocument();
+    QTest::keyClicks(doc->rtbText(), QStringLiteral("abc"));
+    const QString caption = doc->caption();
+    m_fake->saveAnswers.enqueue(m_folder.filePath(QStringLiteral("neni/x.htm")));
+    EXPECT_FALSE(m_frame.files().SaveDocumentAs());
+    EXPECT_EQ(doc->caption(), caption);
+    m_fake->saveAnswers.enqueue(QString()); // Ctrl+S asks for a name again
+    EXPECT_FALSE(m_frame.files().SaveDocument());
+    EXPECT_EQ(m_fake->saveRequests.size(), 2);
+}
+
+// A save that would change the file's form, or drop what the editor could not show, asks
+// first with No as the default; No leaves the file's bytes alone.
+TEST_F(FileSafetyTest, SaveThatChangesTheFormAsksFirst)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *question;
+    };
+    const Row rows[] = {
+        {"rtf-obsah.txt", "{\\rtf1\\ansi {\\b tucne} text\\par}", "formátovaný text"},
+        {"prosty.rtf", "jen prosty text\n", "prostý text"},
+        {"zahlavi.rtf", "{\\rtf1\\ansi{\\header Hlava}Telo\\par}", "nezobrazuje"},
+        {"pole.rtf",
+         "{\\rtf1\\ansi{\\field{\\*\\fldinst HYPERLINK \"http://a.example/\"}{\\fldrslt odkaz}}\\par}",
+         "nezobrazuje"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = put(QString::fromLatin1(row.name), row.bytes);
+        open(path);
+        m_fake->messages.clear();
+        m_fake->messageAnswers.enqueue(Answer::No);
+        EXPECT_FALSE(m_frame.files().SaveDocument());
+        ASSERT_FALSE(m_fake->messages.isEmpty());
+        EXPECT_TRUE(m_fake->messages.last().text.contains(QString::fromUtf8(row.question)))
+            << m_fake->messages.last().text.toStdString();
+        EXPECT_EQ(m_fake->messages.last().buttons, Services::Buttons::YesNoDefaultNo);
+        EXPECT_EQ(disk(path), row.bytes);
+    }
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include "app/commandregistry.h"
+#include "app/frmmdi.h"
+#include "app/programfolder.h"
+#include "app/statuspanels.h"
+#include "app/documentfiles.h"
+#include "editor/documentpreview.h"
+#include "editor/frmdoc.h"
+#include "editor/richtextbox.h"
+#include "support/fakeservices.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DocumentPreviewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::setRoot(m_folder.path());
+        m_frame.Load();
+        m_frame.show();
+    }
+    void TearDown() override { ProgramFolder::setRoot(QString()); }
+
+    static DocumentPreview *preview(frmDoc *doc) { return DocumentPreview::of(doc); }
+    QAction *menu(const char *name) { return m_frame.commands().menuAction(QLatin1String(name)); }
+    static void run(frmDoc *doc, const char *command)
+    {
+        DocumentPreview *p = preview(doc);
+        const QByteArray c(command);
+        if (c == "edit") p->Edit();
+        else if (c == "view") p->View();
+        else if (c == "half") p->Half();
+        else if (c == "full") p->Full();
+    }
+    static bool pressed(frmDoc *doc, const char *key) { return preview(doc)->button(QLatin1String(key))->isChecked(); }
+    static bool enabled(frmDoc *doc, const char *key) { return preview(doc)->button(QLatin1String(key))->isEnabled(); }
+
+    static QVariant js(QWebEngineView *view, const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        view->page()->runJavaScript(script, [&](const QVariant &v) { result = v; done = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        return result;
+    }
+
+    ScopedFakeServices m_fake;
+    QTemporaryDir m_folder;
+    frmMDI m_frame;
+};
+
+} // namespace
+
+TEST_F(DocumentPreviewTest, NewWindowIsInEditModeWithoutBrowser)
+{
+    frmDoc *doc = m_frame.files().NewDocument();
+    DocumentPreview *p = preview(doc);
+    EXPECT_EQ(p->wbWeb(), nullptr);
+    EXPECT_EQ(doc->findChild<QWebEngineView *>(), nullptr);
+    EXPECT_TRUE(pressed(doc, "edit"));
+    EXPECT_FALSE(pressed(doc, "view"));
+    EXPECT_FALSE(enabled(doc, "back"));
+    EXPECT_FALSE(enabled(doc, "refresh"));
+    EXPECT_FALSE(menu("mDback")->isEnabled());
+    EXPECT_FALSE(menu("mDhalf")->isChecked());
+    // The start page is written once, when missing.
+    QFile start(DocumentPreview::startPagePath());
+    ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+    EXPECT_EQ(start.readAll(), QByteArray("<HTML><HEAD><TITLE>document</TITLE></HEAD><BODY></BODY></HTML>\r\n"));
+    start.close();
+    ASSERT_TRUE(start.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    start.write("mine");
+    start.close();
+    preview(m_frame.files().NewDocument());
+    ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+    EXPECT_EQ(start.readAll(), QByteArray("mine"));
+}
+
+TEST_F(DocumentPreviewTest, ViewShowsTheSavedPageWithItsPicture)
+{
+    QDir(m_folder.path()).mkpath(QStringLiteral("site/img"));
+    QImage picture(37, 11, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(m_folder.filePath(QStringLiteral("site/img/p.png"))));
+    const QString page = m_folder.filePath(QStringLiteral("site/index.htm"));
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><head><title>Old</title></head><body></body></html>");
+    }
+    ASSERT_TRUE(m_frame.files().openPath(page));
+    frmDoc *doc = m_frame.ActiveForm();
+    doc->rtbText()->setText(QStringLiteral("<html><head><title>Stránka</title></head>"
+                                           "<body><img src=\"img/p.png\"></body></html>"));
+    ASSERT_TRUE(doc->isModified());
+    run(doc, "view");
+    QWebEngineView *web = preview(doc)->wbWeb();
+    ASSERT_NE(web, nullptr);
+    // Viewing a saved document saves it first.
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_TRUE(web->isVisible());
+    EXPECT_FALSE(doc->rtbText()->isVisible());
+    EXPECT_TRUE(pressed(doc, "view"));
+    EXPECT_FALSE(pressed(doc, "edit"));
+    EXPECT_TRUE(enabled(doc, "back"));
+    EXPECT_TRUE(menu("mDrefresh")->isEnabled());
+    QSignalSpy loaded(web, &QWebEngineView::loadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_EQ(web->url(), QUrl::fromLocalFile(page));
+    EXPECT_EQ(js(web, QStringLiteral("document.title")).toString(), QStringLiteral("Stránka"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return js(web, QStringLiteral("document.images[0].complete")).toBool();
+    }, 10000));
+    EXPECT_EQ(js(web, QStringLiteral("document.images[0].naturalWidth")).toInt(), 37);
+
+    run(doc, "edit");
+    EXPECT_FALSE(web->isVisible());
+    EXPECT_TRUE(doc->rtbText()->isVisible());
+    EXPECT_TRUE(pressed(doc, "edit"));
+    EXPECT_FALSE(enabled(doc, "back"));
+    EXPECT_FALSE(menu("mDback")->isEnabled());
+}
+
+TEST_F(DocumentPreviewTest, NeverSavedDocumentPreviewsTempPageAndStaysUnsaved)
+{
+    frmDoc *doc = m_frame.files().NewDocument();
+    doc->rtbText()->setText(QStringLiteral("<title>Dočasná</title>\r\nžluťoučký"));
+    run(doc, "half");
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_TRUE(doc->caption().startsWith(QStringLiteral("Dokument")));
+    QFile temp(DocumentPreview::tempPagePath());
+    ASSERT_TRUE(temp.open(QIODevice::ReadOnly));
+    // UTF-8 with a byte order mark, which the browser reads without a charset declaration.
+    EXPECT_EQ(temp.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("<title>Dočasná</title>\r\nžluťoučký").toUtf8());
+    QWebEngineView *web = preview(doc)->wbWeb();
+    ASSERT_NE(web, nullptr);
+    QSignalSpy loaded(web, &QWebEngineView::loadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_EQ(js(web, QStringLiteral("document.title")).toString(), QStringLiteral("Dočasná"));
+    // Half window: both, with half, edit and view pressed.
+    EXPECT_TRUE(web->isVisible());
+    EXPECT_TRUE(doc->rtbText()->isVisible());
+    EXPECT_LT(doc->rtbText()->geometry().bottom(), web->geometry().top());
+    for (const char *key : {"half", "edit", "view"})
+        EXPECT_TRUE(pressed(doc, key)) << key;
+    EXPECT_TRUE(menu("mDhalf")->isChecked());
+    // Switching it off returns to edit mode, not view.
+    run(doc, "half");
+    EXPECT_FALSE(menu("mDhalf")->isChecked());
+    EXPECT_FALSE(web->isVisible());
+    EXPECT_TRUE(pressed(doc, "edit"));
+    EXPECT_FALSE(pressed(doc, "view"));
+    EXPECT_FALSE(enabled(doc, "refresh"));
+}
+
+TEST_F(DocumentPreviewTest, FullWindowRestoresExactlyTheBarsThatWereShowing)
+{
+    frmDoc *doc = m_frame.files().NewDocument();
+    m_frame.setBarVisible(frmMDI::Bar::Attribute, false);
+    run(doc, "full");
+    EXPECT_TRUE(pressed(doc, "full"));
+    EXPECT_TRUE(menu("mDfull")->isChecked());
+    for (auto bar : {frmMDI::Bar::Main, frmMDI::Bar::Html, frmMDI::Bar::Attribute, frmMDI::Bar::Web,
+                     frmMDI::Bar::Status})
+        EXPECT_FALSE(m_frame.isBarVisible(bar));
+    run(doc, "full");
+    EXPECT_FALSE(pressed(doc, "full"));
+    EXPECT_TRUE(m_frame.isBarVisible(frmMDI::Bar::Main));
+    EXPECT_TRUE(m_frame.isBarVisible(frmMDI::Bar::Html));
+    EXPECT_FALSE(m_frame.isBarVisible(frmMDI::Bar::Attribute));
+    EXPECT_TRUE(m_frame.isBarVisible(frmMDI::Bar::Web));
+    EXPECT_TRUE(m_frame.isBarVisible(frmMDI::Bar::Status));
+    // The full-window switch does not create the browser.
+    EXPECT_EQ(preview(doc)->wbWeb(), nullptr);
+}
+
+TEST_F(DocumentPreviewTest, BrowserAndMailGoThroughTheDesktop)
+{
+    frmDoc *doc = m_frame.files().NewDocument();
+    doc->rtbText()->setText(QStringLiteral("a & b?\r\nč"));
+    preview(doc)->Browser();
+    ASSERT_EQ(m_fake->opened.size(), 1);
+    EXPECT_EQ(m_fake->opened.first(), DocumentPreview::tempPagePath());
+    preview(doc)->SendMail();
+    ASSERT_EQ(m_fake->opened.size(), 2);
+    EXPECT_EQ(m_fake->opened.at(1), QStringLiteral("mailto:?subject=&body=a%20%26%20b%3F%0D%0A%C4%8D"));
+    EXPECT_TRUE(m_frame.statusPanels()->currentMessage().isEmpty());
+
+    doc->rtbText()->setText(QStringLiteral("word ").repeated(1000));
+    preview(doc)->SendMail();
+    ASSERT_EQ(m_fake->opened.size(), 3);
+    EXPECT_LE(m_fake->opened.at(2).size(), 2000);
+    EXPECT_TRUE(m_frame.statusPanels()->currentMessage().contains(QStringLiteral("příliš dlouhý")));
+}
+
+TEST_F(DocumentPreviewTest, MenuCommandsAndButtonsDriveTheActiveWindow)
+{
+    frmDoc *first = m_frame.files().NewDocument();
+    first->rtbText()->setText(QStringLiteral("<title>První</title>"));
+    EXPECT_FALSE(menu("mDback")->isEnabled());
+    EXPECT_EQ(menu("mDpreview")->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_EQ(menu("mDedit")->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(menu("mDbrowser")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    // F12 from the keyboard.
+    m_frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+    QTest::keyClick(first->rtbText(), Qt::Key_F12);
+    ASSERT_NE(preview(first)->wbWeb(), nullptr);
+    EXPECT_TRUE(preview(first)->wbWeb()->isVisible());
+    EXPECT_TRUE(menu("mDback")->isEnabled());
+    EXPECT_TRUE(menu("mDrefresh")->isEnabled());
+
+    // A second window has its own mode and switches; the shared menu shows the active one's.
+    frmDoc *second = m_frame.files().NewDocument();
+    EXPECT_EQ(preview(second)->wbWeb(), nullptr);
+    preview(second)->button(QStringLiteral("half"))->trigger();
+    EXPECT_TRUE(preview(second)->isHalf());
+    EXPECT_TRUE(menu("mDhalf")->isChecked());
+    m_frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(first->parentWidget()));
+    EXPECT_FALSE(menu("mDhalf")->isChecked());
+    EXPECT_TRUE(menu("mDback")->isEnabled());
+    m_frame.commands().run(QStringLiteral("edit"));
+    EXPECT_FALSE(preview(first)->wbWeb()->isVisible());
+    EXPECT_FALSE(menu("mDback")->isEnabled());
+    EXPECT_TRUE(preview(second)->isHalf());
+}
