@@ -2,6 +2,8 @@
 
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
+#include "check/htmlcheckpanel.h"
+#include "colour/sourcecolouring.h"
 #include "editor/documentpreview.h"
 #include "editor/compressioncommands.h"
 #include "editor/documenttexts.h"
@@ -9,6 +11,7 @@
 #include "editor/richtextbox.h"
 #include "editor/searchcommands.h"
 #include "ftp/frmftp.h"
+#include "options/frmoptions.h"
 #include "platform/services.h"
 #include "print/documentprinter.h"
 #include "rtf/frmconvert.h"
@@ -180,6 +183,9 @@ const CommandRow kCommands[] = {
     separator(),
     cmd("compress", "mDcompress", "HTML komprese", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { CompressionCommands::CompressHtml(*d->rtbText()); }),
     cmd("decompress", "mDdecompress", "HTML dekomprese", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { CompressionCommands::DecompressHtml(*d->rtbText()); }),
+    separator(),
+    cmd("checkHtml", "mDcheck", "Zkontrolovat HTML", "Shift+F12", Group::Document, [](frmMDI &, frmDoc *d) { HtmlCheckPanel::of(d)->run(false); }),
+    cmd("tidyHtml", "mDtidy", "Uklidit HTML", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { HtmlCheckPanel::of(d)->run(true); }),
 
     menu("mnuTools", "Nástroj&e"),
     check("barMain", "mTmain", "Hlavní panel", [](frmMDI &f, frmDoc *) { f.toggleBar(frmMDI::Bar::Main); }),
@@ -188,13 +194,17 @@ const CommandRow kCommands[] = {
     hidden("mTclipboard", "Panel úschovny"),
     check("barWeb", "mTweb", "Souborový panel", [](frmMDI &f, frmDoc *) { f.toggleBar(frmMDI::Bar::Web); }),
     check("barStatus", "mTstatus", "Stavový řádek", [](frmMDI &f, frmDoc *) { f.toggleBar(frmMDI::Bar::Status); }),
+    check("sourceColouring", "mTcolour", "Obarvování zdrojového kódu", [](frmMDI &f, frmDoc *) {
+        f.colouring().setEnabled(!f.colouring().isEnabled());
+        f.commands().setChecked(QStringLiteral("sourceColouring"), f.colouring().isEnabled()); }),
     separator(),
     cmd("ftp", "mTftp", "Lantora FTP klient...", nullptr, Group::Document, [](frmMDI &f, frmDoc *) {
         auto *ftp = new frmFTP(&f);
         ftp->setAttribute(Qt::WA_DeleteOnClose);
         ftp->show(); }),
     separator(),
-    cmd("options", "mToptions", "&Možnosti...", nullptr, Group::Document),
+    cmd("options", "mToptions", "&Možnosti...", nullptr, Group::Document, [](frmMDI &f, frmDoc *d) {
+        showOptionsWindow(&f, d ? d->rtbText() : nullptr); }),
 
     menu("mnuWindow", "&Okno"),
     cmd("windowNew", "mWnew", "&Nové okno", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.files().NewDocument(); }),

@@ -1,6 +1,7 @@
 #include "app/documentfiles.h"
 
 #include "app/frmmdi.h"
+#include "colour/sourcecolouring.h"
 #include "app/statuspanels.h"
 #include "editor/documenttexts.h"
 #include "editor/frmdoc.h"
@@ -54,6 +55,7 @@ frmDoc *DocumentFiles::NewDocument()
 frmDoc *DocumentFiles::NewHtml(bool fromFrameMenu)
 {
     frmDoc *doc = NewDocument();
+    m_frame.colouring().setNewDocumentKind(doc, SourceKind::Html);
     doc->rtbText()->setText(DocumentTexts::newHtml(!fromFrameMenu));
     return doc;
 }
@@ -61,6 +63,7 @@ frmDoc *DocumentFiles::NewHtml(bool fromFrameMenu)
 frmDoc *DocumentFiles::NewXml()
 {
     frmDoc *doc = NewDocument();
+    m_frame.colouring().setNewDocumentKind(doc, SourceKind::Xml);
     doc->rtbText()->setText(DocumentTexts::newXml());
     return doc;
 }

@@ -8,6 +8,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -16,7 +18,8 @@ QLabel *linkLabel(const QString &text, QWidget *parent, const QString &target)
 {
     auto *label = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), parent);
     label->setCursor(Qt::PointingHandCursor);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setAccessibleName(text);
     QObject::connect(label, &QLabel::linkActivated, label,
                      [target] { services().openExternal(target); });
     return label;
@@ -26,7 +29,11 @@ QLabel *linkLabel(const QString &text, QWidget *parent, const QString &target)
 
 QString frmAbout::versionText()
 {
-    return QStringLiteral("1.0.0");
+    // Whole numbers, so a revision written 0021 reads 21.
+    return QStringLiteral("%1.%2.%3")
+        .arg(LANTORA_VERSION_MAJOR)
+        .arg(LANTORA_VERSION_MINOR)
+        .arg(LANTORA_VERSION_PATCH);
 }
 
 QString frmAbout::mailtoAddress()
@@ -48,14 +55,21 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::MSWindowsFi
     layout->addWidget(product);
     layout->addWidget(new QLabel(
         QStringLiteral("HTML editor pro tvorbu vašich Internetových stránek, lehce a rychle."), this));
-    layout->addWidget(new QLabel(QStringLiteral("Verze: ") + versionText(), this));
+    auto *version = new QLabel(QStringLiteral("Verze: ") + versionText(), this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    layout->addWidget(version);
     auto *contact = new QFormLayout;
-    contact->addRow(QStringLiteral("Autor:"), new QLabel(QStringLiteral("Lantora Web"), this));
-    contact->addRow(QStringLiteral("Adresa:"), new QLabel(QStringLiteral("—"), this));
+    contact->addRow(QStringLiteral("Autor:"), new QLabel(QStringLiteral("Tým Lantora Web"), this));
+    contact->addRow(QStringLiteral("Adresa:"), new QLabel(QStringLiteral("lantora-web.example"), this));
     contact->addRow(QStringLiteral("Země:"), new QLabel(QStringLiteral("Česká republika"), this));
     contact->addRow(QStringLiteral("E-mail:"), linkLabel(WebAddress::mailbox(), this, mailtoAddress()));
     contact->addRow(QStringLiteral("WWW:"), linkLabel(WebAddress::site(), this, WebAddress::site()));
-    layout->addLayout(contact);
+    auto *picture = new QLabel(this);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    auto *row = new QHBoxLayout;
+    row->addWidget(picture, 0, Qt::AlignTop);
+    row->addLayout(contact, 1);
+    layout->addLayout(row);
     auto *close = new QPushButton(QStringLiteral("&Zavřít"), this);
     close->setObjectName(QStringLiteral("cmdClose"));
     close->setDefault(true);

@@ -9,10 +9,13 @@
 #include "app/settingskeys.h"
 #include "app/webaddress.h"
 #include "app/windowarrangement.h"
+#include "colour/sourcecolouring.h"
 #include "editor/documentpreview.h"
 #include "editor/documenttexts.h"
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
+#include "panel/filebrowserpanel.h"
+#include "panel/webpanel.h"
 #include "platform/services.h"
 #include "print/printsettings.h"
 #include "tags/tagtoolbars.h"
@@ -85,17 +88,6 @@ const BarRow kBars[] = {
     {frmMDI::Bar::Status, "barStatus", &SettingsKeys::StatusBar},
 };
 
-// Seven reference pages and the file browser of the side panel, in tab order.
-struct WebPage
-{
-    const char *caption;
-    const char *frame;
-};
-const WebPage kWebPages[] = {
-    {"Soubory", "fFile"}, {"HTML", "fHtml"}, {"CSS", "fCss"}, {"JavaScript", "fJs"},
-    {"ASP", "fAsp"}, {"PHP", "fPhp"}, {"VRML", "fVrml"}, {"XML", "fXml"},
-};
-
 
 struct Manual
 {
@@ -126,6 +118,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("Lantora Web"));
     m_files = new DocumentFiles(*this);
+    m_colouring = new SourceColouring(this);
     m_commands = new CommandRegistry(*this);
     m_recovery = new RecoveryGuard(ProgramFolder::recoveryFolder(), this);
 
@@ -165,6 +158,10 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_bars = {m_tbarMain, m_tbarHtml, m_tbAtribut, m_tbarWeb, m_status};
     connect(m_status, &StatusPanels::PanelClick, this, &frmMDI::onPanelClick);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
+    connect(m_colouring, &SourceColouring::statusChanged, this, [this](frmDoc *doc) {
+        if (ActiveForm() == doc)
+            m_status->setPanelText(StatusPanels::Panel::Ccode, m_colouring->statusText(doc));
+    });
 
     showMenusOf(nullptr);
     setDocumentCommandsEnabled(false);
@@ -218,11 +215,7 @@ void frmMDI::buildSidePanel()
     m_tsWeb->setObjectName(QStringLiteral("tsWeb"));
     m_tsWeb->setUsesScrollButtons(true);
     m_tsWeb->setPalette(QApplication::palette());
-    for (const WebPage &page : kWebPages) {
-        auto *frame = new QWidget(m_tsWeb);
-        frame->setObjectName(QString::fromLatin1(page.frame));
-        m_tsWeb->addTab(frame, QString::fromUtf8(page.caption));
-    }
+    m_webPanel = new WebPanel(m_tsWeb, m_panelHost);
     layout->addWidget(m_tsWeb);
 }
 
@@ -248,10 +241,13 @@ void frmMDI::Load()
             setBarVisible(row.bar, SettingsKeys::readBool(*row.key));
     }
     m_sideWidth.setTwips(SettingsKeys::readNumber(SettingsKeys::ToolsWebWidth));
-    m_fileDirPath = SettingsKeys::read(SettingsKeys::FileDirPath);
-    m_filePattern = SettingsKeys::read(SettingsKeys::FilePattern);
+    FileBrowserPanel *files = m_webPanel->fileBrowser();
+    files->setFolder(SettingsKeys::read(SettingsKeys::FileDirPath));
+    files->setPattern(SettingsKeys::read(SettingsKeys::FilePattern));
     ResizeMDI();
 
+    m_webPanel->LoadStandardLists();
+    m_webPanel->setupTemplateLists();
     // The shared starting values of printing and search.
     PrintSettings &print = printSettings();
     print.LeftMargin = print.RightMargin = print.TopMargin = print.BottomMargin = 1;
@@ -367,6 +363,7 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
         return m_files->SaveDocument();
     });
 
+    m_colouring->adopt(doc);
     new DocumentPreview(*this, doc);
 
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
@@ -402,6 +399,8 @@ void frmMDI::activateDocument(frmDoc *doc)
 {
     for (const BarRow &row : kBars)
         m_commands->setChecked(QString::fromLatin1(row.command), isBarVisible(row.bar));
+    m_commands->setChecked(QStringLiteral("sourceColouring"), m_colouring->isEnabled());
+    m_status->setPanelText(StatusPanels::Panel::Ccode, m_colouring->statusText(doc));
     m_status->setPanelText(StatusPanels::Panel::FileSize,
                            DocumentTexts::isNeverSaved(doc->caption()) ? QStringLiteral(" 0 kB")
                                                                        : fileSizeTextForPath(doc->caption()));
@@ -424,6 +423,7 @@ void frmMDI::terminateDocument(frmDoc *doc)
     m_status->setPanelText(StatusPanels::Panel::Position, QStringLiteral(" Řádek: 0 / Znak: 0 / Výběr: 0 "));
     m_status->setPanelText(StatusPanels::Panel::Lines, QStringLiteral(" 0 řádků"));
     m_status->setPanelText(StatusPanels::Panel::FileSize, QStringLiteral(" 0 kB"));
+    m_status->setPanelText(StatusPanels::Panel::Ccode, QString());
     m_status->setPanelEnabled(StatusPanels::Panel::Modified, false);
 }
 
@@ -490,11 +490,14 @@ void frmMDI::onPanelClick(StatusPanels::Panel panel)
 
 void frmMDI::ShowProgramHelp()
 {
-    const QString path = ProgramFolder::path(QStringLiteral("\\Lantix.chm"));
+    const QString path = ProgramFolder::dataFile(QStringLiteral("Lantix.chm"));
     if (fileExists(path)) {
         services().openExternal(path);
         return;
     }
+    // Without the compiled help the program's own manual of web pages stands in.
+    if (openHelpFile(ProgramFolder::dataFile(QStringLiteral("napoveda/index.htm"))))
+        return;
     services().message(QStringLiteral("Bohužel soubor z nápovědou není na svém umístění nebo nebyla "
                                       "nainstalována!\r\n[ ")
                            + QDir::toNativeSeparators(path)
@@ -511,15 +514,15 @@ bool frmMDI::openHelpFile(const QString &path)
 
 QString frmMDI::onlineHelpPath()
 {
-    return ProgramFolder::path(QStringLiteral("\\napoveda\\online.htm"));
+    return ProgramFolder::dataFile(QStringLiteral("napoveda/online.htm"));
 }
 
 void frmMDI::openManual(const QString &language)
 {
     for (const Manual &m : kManuals) {
         if (language == QLatin1String(m.language)) {
-            if (!openHelpFile(ProgramFolder::path(QString::fromLatin1(m.folder))))
-                openHelpFile(ProgramFolder::path(QString::fromLatin1(m.compiled)));
+            if (!openHelpFile(ProgramFolder::dataFile(QString::fromLatin1(m.folder))))
+                openHelpFile(ProgramFolder::dataFile(QString::fromLatin1(m.compiled)));
             return;
         }
     }
@@ -574,6 +577,6 @@ void frmMDI::writeSettings()
             SettingsKeys::write(*row.key, isBarVisible(row.bar) ? QStringLiteral("True") : QStringLiteral("False"));
     }
     SettingsKeys::write(SettingsKeys::ToolsWebWidth, QString::number(m_sideWidth.twips(), 'g', 7));
-    SettingsKeys::write(SettingsKeys::FileDirPath, m_fileDirPath);
-    SettingsKeys::write(SettingsKeys::FilePattern, m_filePattern);
+    SettingsKeys::write(SettingsKeys::FileDirPath, m_webPanel->fileBrowser()->folder());
+    SettingsKeys::write(SettingsKeys::FilePattern, m_webPanel->fileBrowser()->pattern());
 }

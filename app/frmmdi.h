@@ -4,6 +4,7 @@
 #include "app/statuspanels.h"
 #include "app/windowarrangement.h"
 #include "editor/frmdoc.h"
+#include "panel/framepanelhost.h"
 
 #include <QMainWindow>
 
@@ -18,6 +19,8 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class DocumentFiles;
+class SourceColouring;
+class WebPanel;
 
 // The main frame: assembles the bars, the side panel, the document area and the menus, and
 // ties each document window's signals to them.
@@ -45,7 +48,9 @@ public:
     QMdiArea *mdiArea() const { return m_mdi; }
     QMdiSubWindow *addDocument(frmDoc *doc);
     DocumentFiles &files() { return *m_files; }
+    SourceColouring &colouring() { return *m_colouring; }
     StatusPanels *statusPanels() const { return m_status; }
+    WebPanel *webPanel() const { return m_webPanel; }
     CommandRegistry &commands() const { return *m_commands; }
     RecoveryGuard &recovery() const { return *m_recovery; }
     // The look of a new document window, as the settings give it.
@@ -92,6 +97,7 @@ private:
     CommandRegistry *m_commands = nullptr;
     RecoveryGuard *m_recovery = nullptr;
     DocumentFiles *m_files = nullptr;
+    SourceColouring *m_colouring = nullptr;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_tbarMain = nullptr;
     QWidget *m_tbarHtml = nullptr;
@@ -99,10 +105,10 @@ private:
     QToolBar *m_tbAtribut = nullptr;
     QWidget *m_tbarWeb = nullptr;
     QTabWidget *m_tsWeb = nullptr;
+    FramePanelHost m_panelHost{*this};
+    WebPanel *m_webPanel = nullptr;
     StatusPanels *m_status = nullptr;
     std::array<QWidget *, 5> m_bars{}; // in the order of Bar
     SidePanelWidth m_sideWidth;
-    QString m_fileDirPath;
-    QString m_filePattern;
     bool m_unloaded = false;
 };

@@ -57,6 +57,7 @@ inline constexpr SettingKey FontName{"Editor", "FontName", "Arial"};
 inline constexpr SettingKey FontSize{"Editor", "FontSize", "10", T::Number, 4, 400};
 inline constexpr SettingKey FontColor{"Editor", "FontColor", "-2147483630", T::Color}; // system colour 0x80000012
 inline constexpr SettingKey BGcolor{"Editor", "BGcolor", "-2147483643", T::Color};     // system colour 0x80000005
+inline constexpr SettingKey SourceColouring{"Editor", "SourceColouring", "True", T::Bool};
 
 inline constexpr SettingKey Name1{"User", "Name1", "no name"};
 inline constexpr SettingKey Name2{"User", "Name2", "no name"};
@@ -69,7 +70,7 @@ inline constexpr SettingKey Copyright{"User", "Copyright", "\xC2\xA9"}; // ©
 // Every key, for checks over the whole table.
 inline constexpr SettingKey AllKeys[] = {Intro, AppWindowState, ToolsMain, ToolsHtml, ToolsWeb,
                                          StatusBar, ToolsWebWidth, FileDirPath, FilePattern,
-                                         EditorWindowState, FontName, FontSize, FontColor, BGcolor,
+                                         EditorWindowState, FontName, FontSize, FontColor, BGcolor, SourceColouring,
                                          Name1, Name2, Name3, Name4, Name5, Copyright};
 
 // The stored text as it is (the default when the file, section or key is missing).

@@ -10,7 +10,9 @@
 //   int count() const;              number of lines (at least 1)
 //   qint64 start(int line) const;   document position of the line's first character
 //   qint64 length(int line) const;  characters of the line without its break
-// so that the arithmetic is tested without a document and costs O(log n) lookups on one.
+//   int lineOf(qint64 documentPosition) const;  the line holding a document position
+//   qint64 documentLength() const;  characters of the text, one per break
+// so that the arithmetic is tested without a document and costs a few O(log n) lookups on one.
 namespace CrLfPositions {
 
 // Model index of a document position on the given line.
@@ -28,22 +30,31 @@ qint64 lineModelStart(const Lines &lines, int line)
 template <class Lines>
 qint64 modelLength(const Lines &lines)
 {
-    const int last = lines.count() - 1;
-    return lineModelStart(lines, last) + lines.length(last);
+    return lines.documentLength() + lines.count() - 1;
 }
 
 // The line holding a model index: the last line whose model start is at or before it.
+// A line's model start lies its line number past its document start, so the line of
+// (model - guess) is a far better next guess than halving; halving takes over whenever
+// a guess leaves the bracket (documents of nearly empty lines).
 template <class Lines>
 int lineOfModel(const Lines &lines, qint64 model)
 {
     int lo = 0;
     int hi = lines.count() - 1;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (lineModelStart(lines, mid) <= model)
-            lo = mid;
-        else
-            hi = mid - 1;
+    const qint64 documentEnd = lines.documentLength();
+    int guess = lines.lineOf(std::clamp<qint64>(model, 0, documentEnd));
+    for (int step = 0; lo < hi; ++step) {
+        if (guess < lo || guess > hi || step % 4 == 3)
+            guess = lo + (hi - lo + 1) / 2;
+        if (lineModelStart(lines, guess) <= model) {
+            if (guess == hi || lineModelStart(lines, guess + 1) > model)
+                return guess;
+            lo = guess + 1;
+        } else {
+            hi = guess - 1;
+        }
+        guess = lines.lineOf(std::clamp<qint64>(model - guess, 0, documentEnd));
     }
     return lo;
 }

@@ -1,83 +1,159 @@
 #include "editor/richtextbox.h"
 
 #include "editor/crlfpositions.h"
+#include "editor/documentlines.h"
 #include "editor/documentfile.h"
-#include "editor/keytables.h"
 #include "editor/linebreaks.h"
-#include "editor/textdiff.h"
-#include "editor/textmatch.h"
+#include "editor/textview.h"
 #include "platform/services.h"
 #include "rtf/rtfdocumentreader.h"
 #include "rtf/rtfdocumentwriter.h"
 
-#include <QKeyEvent>
-#include <QMimeData>
+#include <QAbstractScrollArea>
 #include <QTimer>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-// Block separators of the document's raw text become the model's CR LF.
 QString rawToModel(QString raw)
 {
     return raw.replace(QChar(QChar::ParagraphSeparator), QLatin1String("\r\n"));
 }
 
-// Lines of the document for the position model: one block each.
-struct DocumentLines
-{
-    const QTextDocument *doc;
-    int count() const { return doc->blockCount(); }
-    qint64 start(int line) const { return doc->findBlockByNumber(line).position(); }
-    qint64 length(int line) const { return doc->findBlockByNumber(line).length() - 1; }
-};
-
 } // namespace
 
-// Brackets one user event (key, input method) so it raises exactly one Change.
-class UserEditScope
+RichTextBox::RichTextBox(QWidget *parent)
+    : QWidget(parent), m_hooks(new TextViewHooks(this)), m_views(new TextViewPair(this, m_hooks))
 {
-public:
-    explicit UserEditScope(RichTextBox *box) : m_box(box) { m_box->beginUserEdit(); }
-    ~UserEditScope() { m_box->endUserEdit(); }
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_views->onViewChanged = [this](QAbstractScrollArea *view, QTextDocument *document) {
+        this->layout()->addWidget(view);
+        setFocusProxy(view);
+        connect(document, &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(view)) {
+            connect(plain, &QPlainTextEdit::cursorPositionChanged, this, &RichTextBox::onSelectionMaybeChanged);
+            connect(plain, &QPlainTextEdit::selectionChanged, this, &RichTextBox::onSelectionMaybeChanged);
+        } else if (auto *rich = qobject_cast<QTextEdit *>(view)) {
+            connect(rich, &QTextEdit::cursorPositionChanged, this, &RichTextBox::onSelectionMaybeChanged);
+            connect(rich, &QTextEdit::selectionChanged, this, &RichTextBox::onSelectionMaybeChanged);
+        }
+    };
+    m_views->usePlain();
+}
 
-private:
-    RichTextBox *m_box;
-};
-
-RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
+RichTextBox::~RichTextBox()
 {
-    setUndoRedoEnabled(false);
-    setLineWrapMode(QTextEdit::NoWrap);
-    setAcceptRichText(false);
-    setTabChangesFocus(false);
-    setContextMenuPolicy(Qt::PreventContextMenu);
-    // Source lines run left to right; without this every edit scans each following line
-    // to guess its direction.
-    QTextOption option = document()->defaultTextOption();
-    option.setTextDirection(Qt::LeftToRight);
-    document()->setDefaultTextOption(option);
-    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
-    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::onSelectionMaybeChanged);
-    connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::onSelectionMaybeChanged);
+    // The views go first, while their hooks and this control's slots are still whole.
+    delete m_views;
+    delete m_hooks;
+}
+
+bool RichTextBox::isRich() const
+{
+    return m_views->isRich();
+}
+
+QTextDocument *RichTextBox::document() const
+{
+    return m_views->document();
+}
+
+QAbstractScrollArea *RichTextBox::view() const
+{
+    return m_views->view();
+}
+
+QWidget *RichTextBox::viewport() const
+{
+    return m_views->view()->viewport();
+}
+
+QTextCursor RichTextBox::textCursor() const
+{
+    return m_batchDepth > 0 ? m_batchCursor : m_views->textCursor();
+}
+
+void RichTextBox::setTextCursor(const QTextCursor &cursor)
+{
+    if (m_batchDepth > 0)
+        m_batchCursor = cursor;
+    else
+        m_views->setTextCursor(cursor);
+}
+
+QRect RichTextBox::cursorRect() const
+{
+    return m_views->cursorRect();
+}
+
+bool RichTextBox::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+        if (m_hooks->isEcho(e)) {
+            e->ignore();
+            return false;
+        }
+        return m_views->deliver(e);
+    default:
+        return QWidget::event(e);
+    }
+}
+
+// ---- edit blocks -----------------------------------------------------------------------
+
+RichTextBox::EditBlock::EditBlock(RichTextBox &box) : m_box(box)
+{
+    m_box.beginBatch();
+}
+
+RichTextBox::EditBlock::~EditBlock()
+{
+    m_box.endBatch();
+}
+
+void RichTextBox::beginBatch()
+{
+    if (m_batchDepth == 0) {
+        emitPendingUserChange();
+        m_batchCursor = textCursor();
+        // Layout follows the document's edit blocks: it runs once, when this one closes.
+        QTextCursor(document()).beginEditBlock();
+    }
+    ++m_batchDepth;
+}
+
+void RichTextBox::endBatch()
+{
+    if (m_batchDepth == 0)
+        return;
+    if (m_batchDepth > 1) {
+        --m_batchDepth;
+        return;
+    }
+    QTextCursor(document()).endEditBlock(); // the one relayout; still counted as inside the block
+    const QTextCursor caret = std::exchange(m_batchCursor, QTextCursor());
+    ++m_programmatic;
+    m_batchDepth = 0;
+    setTextCursor(caret);
+    --m_programmatic;
+    emit EditBlockEnded();
+    onSelectionMaybeChanged();
 }
 
 // ---- position model ------------------------------------------------------------------
 
-int RichTextBox::blockModelStart(const QTextBlock &block) const
-{
-    return int(CrLfPositions::toModel(block.position(), block.blockNumber()));
-}
-
 qint64 RichTextBox::toModel(int documentPosition) const
 {
-    const QTextBlock block = document()->findBlock(documentPosition);
-    if (!block.isValid())
-        return textLength();
-    return CrLfPositions::toModel(documentPosition, block.blockNumber());
+    return modelPosition(*document(), documentPosition);
 }
 
 int RichTextBox::toDocument(qint64 modelPosition, bool roundUp) const
@@ -89,18 +165,6 @@ qint64 RichTextBox::textLength() const
 {
     const QTextDocument *doc = document();
     return qint64(doc->characterCount() - 1) + (doc->blockCount() - 1);
-}
-
-QString RichTextBox::modelText(int from, int to) const
-{
-    const int last = document()->characterCount() - 1; // the closing separator is not text
-    to = std::min(to, last);
-    if (to <= from)
-        return {};
-    QTextCursor c(document());
-    c.setPosition(from);
-    c.setPosition(to, QTextCursor::KeepAnchor);
-    return rawToModel(c.selectedText());
 }
 
 // ---- text and selection ----------------------------------------------------------------
@@ -116,9 +180,9 @@ void RichTextBox::setText(const QString &text)
     const QString removed = Text();
     const QString inserted = LineBreaks::toCrLf(text);
     ++m_programmatic;
-    // The widget's own content reset lays a large text out lazily; editing through a
-    // cursor or the document directly lays it all out at once.
-    QTextEdit::setPlainText(LineBreaks::crLfToLf(inserted));
+    if (isRich())
+        m_views->usePlain(); // plain text assigned: nothing rich is left
+    m_views->setPlainText(LineBreaks::crLfToLf(inserted));
     setTextCursor(QTextCursor(document()));
     --m_programmatic;
     emit Change(TextChange{0, removed, inserted, 0, textLength()});
@@ -183,7 +247,7 @@ void RichTextBox::replaceDocumentRange(int from, int to, const QString &text)
 {
     emitPendingUserChange();
     const qint64 modelFrom = toModel(from);
-    const QString removed = modelText(from, to);
+    const QString removed = modelTextOf(*document(), from, to);
     const QString inserted = LineBreaks::toCrLf(text);
     ++m_programmatic;
     QTextCursor c = textCursor();
@@ -193,50 +257,11 @@ void RichTextBox::replaceDocumentRange(int from, int to, const QString &text)
     c.beginEditBlock();
     c.insertText(LineBreaks::crLfToLf(inserted));
     c.endEditBlock();
-    if (m_editBlockDepth > 0)
-        m_editBlockCaret = c; // placed and shown once, when the block ends
-    else
-        setTextCursor(c);
+    setTextCursor(c); // inside an edit block: placed and shown once, when it ends
     --m_programmatic;
-    const qint64 caret = m_editBlockDepth > 0 ? toModel(c.position()) : SelStart();
-    emit Change(TextChange{modelFrom, removed, inserted, caret, textLength()});
+    emit Change(TextChange{modelFrom, removed, inserted, SelStart(), textLength()});
     if (m_userEditDepth > 0)
         takeUserSnapshot();
-    onSelectionMaybeChanged();
-}
-
-RichTextBox::EditBlock::EditBlock(RichTextBox &box) : m_box(box)
-{
-    m_box.beginBatch();
-}
-
-RichTextBox::EditBlock::~EditBlock()
-{
-    m_box.endBatch();
-}
-
-void RichTextBox::beginBatch()
-{
-    if (m_editBlockDepth++ > 0)
-        return;
-    emitPendingUserChange();
-    m_editBlock = QTextCursor(document());
-    m_editBlock.beginEditBlock();
-}
-
-void RichTextBox::endBatch()
-{
-    if (m_editBlockDepth == 0 || --m_editBlockDepth > 0)
-        return;
-    m_editBlock.endEditBlock(); // the layout catches up once, here
-    m_editBlock = QTextCursor();
-    if (!m_editBlockCaret.isNull()) {
-        ++m_programmatic;
-        setTextCursor(m_editBlockCaret);
-        --m_programmatic;
-        m_editBlockCaret = QTextCursor();
-    }
-    emit EditBlockEnded();
     onSelectionMaybeChanged();
 }
 
@@ -250,10 +275,11 @@ bool RichTextBox::setSelRTF(const QByteArray &rtf)
     if (!looksLikeRtf(rtf))
         return false;
     emitPendingUserChange();
+    m_views->useRich();
     const QTextCursor current = textCursor();
     const int from = current.selectionStart();
     const qint64 modelFrom = toModel(from);
-    const QString removed = modelText(from, current.selectionEnd());
+    const QString removed = modelTextOf(*document(), from, current.selectionEnd());
     ++m_programmatic;
     QTextCursor c = current;
     c.removeSelectedText();
@@ -263,7 +289,7 @@ bool RichTextBox::setSelRTF(const QByteArray &rtf)
     c.setPosition(to);
     setTextCursor(c);
     --m_programmatic;
-    emit Change(TextChange{modelFrom, removed, modelText(from, to), SelStart(), textLength()});
+    emit Change(TextChange{modelFrom, removed, modelTextOf(*document(), from, to), SelStart(), textLength()});
     if (m_userEditDepth > 0)
         takeUserSnapshot();
     onSelectionMaybeChanged();
@@ -314,31 +340,10 @@ qint64 RichTextBox::Find(const QString &text, qint64 start, qint64 end, int opti
     from = std::clamp<qint64>(from < 0 ? 0 : from, 0, textLength());
     to = (to < 0) ? textLength() : std::clamp<qint64>(to, from, textLength());
 
-    const Qt::CaseSensitivity cs = (options & MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const bool wholeWord = options & WholeWord;
     const QString needle = LineBreaks::toCrLf(text);
-    qint64 found = -1;
-    if (!needle.contains(QLatin1Char('\r'))) {
-        // Line by line: a hit never spans a break, and a break is a word boundary.
-        const int startAt = toDocument(from);
-        for (QTextBlock block = document()->findBlock(startAt); block.isValid() && found < 0;
-             block = block.next()) {
-            if (blockModelStart(block) >= to)
-                break;
-            const int offset = std::max(0, startAt - block.position());
-            const qsizetype at = TextMatch::find(block.text(), needle, offset, cs, wholeWord);
-            if (at >= 0)
-                found = CrLfPositions::toModel(block.position() + at, block.blockNumber());
-        }
-        if (found + needle.size() > to)
-            found = -1;
-    } else {
-        // A line break in the pattern spans blocks: search the model text itself.
-        const QString all = Text();
-        found = TextMatch::find(all, needle, from, cs, wholeWord);
-        if (found + needle.size() > to)
-            found = -1;
-    }
+    const qint64 found = findInDocument(*document(), needle, from, to,
+                                        (options & MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive,
+                                        options & WholeWord);
     if (found >= 0) {
         setSelStart(found);
         setSelLength(needle.size());
@@ -372,7 +377,7 @@ qint64 RichTextBox::lineIndex(int line) const
     const QTextBlock block = document()->findBlockByNumber(line);
     if (!block.isValid())
         return -1;
-    return blockModelStart(block);
+    return CrLfPositions::toModel(block.position(), block.blockNumber());
 }
 
 void RichTextBox::hideSelection(bool hide)
@@ -427,11 +432,7 @@ void RichTextBox::setFontSize(double points)
 
 void RichTextBox::setSelColor(const QColor &color)
 {
-    if (!color.isValid())
-        return;
-    QPalette p = palette();
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
+    setPaletteColor(QPalette::Text, color);
 }
 
 QColor RichTextBox::BackColor() const
@@ -441,11 +442,16 @@ QColor RichTextBox::BackColor() const
 
 void RichTextBox::setBackColor(const QColor &color)
 {
+    setPaletteColor(QPalette::Base, color);
+}
+
+void RichTextBox::setPaletteColor(QPalette::ColorRole role, const QColor &color)
+{
     if (!color.isValid())
         return;
     QPalette p = palette();
-    p.setColor(QPalette::Base, color);
-    setPalette(p);
+    p.setColor(role, color);
+    setPalette(p); // the views take it from here
 }
 
 // ---- clipboard -------------------------------------------------------------------------
@@ -485,20 +491,8 @@ void RichTextBox::endUserEdit()
 
 void RichTextBox::takeUserSnapshot()
 {
-    // Every edit a key can make (typing over the selection, Backspace or Delete at a line
-    // edge, deleting a word) stays inside the lines around the selection.
     const QTextCursor c = textCursor();
-    QTextDocument *doc = document();
-    QTextBlock first = doc->findBlock(c.selectionStart());
-    QTextBlock last = doc->findBlock(c.selectionEnd());
-    if (first.previous().isValid())
-        first = first.previous();
-    if (last.next().isValid())
-        last = last.next();
-    m_snapFrom = first.position();
-    m_snapTo = last.position() + last.length(); // may include the closing separator
-    m_snapDocLength = doc->characterCount();
-    m_snapText = modelText(m_snapFrom, m_snapTo);
+    m_snapshot.take(*document(), c.selectionStart(), c.selectionEnd());
     m_userDirty = false;
 }
 
@@ -506,23 +500,13 @@ void RichTextBox::emitPendingUserChange()
 {
     if (m_userEditDepth == 0 || !m_userDirty)
         return;
-    m_userDirty = false;
-    const int delta = document()->characterCount() - m_snapDocLength;
-    const QString after = modelText(m_snapFrom, m_snapTo + delta);
-    const QString &before = m_snapText;
-    const CommonEnds ends = commonEnds(before, after);
-    const qsizetype prefix = ends.head;
-    const qsizetype suffix = ends.tail;
-    TextChange change;
-    change.position = toModel(m_snapFrom) + prefix;
-    change.removed = before.mid(prefix, before.size() - prefix - suffix);
-    change.inserted = after.mid(prefix, after.size() - prefix - suffix);
-    change.selStart = SelStart();
-    change.textLength = textLength();
+    std::optional<TextChange> change = m_snapshot.changeSince(*document());
     takeUserSnapshot();
-    if (change.removed.isEmpty() && change.inserted.isEmpty())
+    if (!change)
         return;
-    emit Change(change);
+    change->selStart = SelStart();
+    change->textLength = textLength();
+    emit Change(*change);
 }
 
 void RichTextBox::onContentsChange(int position, int removed, int added)
@@ -536,7 +520,7 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
 
 void RichTextBox::onSelectionMaybeChanged()
 {
-    if (m_programmatic > 0 || m_userEditDepth > 0 || m_editBlockDepth > 0)
+    if (m_programmatic > 0 || m_userEditDepth > 0 || m_batchDepth > 0)
         return;
     const QTextCursor c = textCursor();
     const qint64 anchor = c.anchor();
@@ -546,124 +530,4 @@ void RichTextBox::onSelectionMaybeChanged()
     m_lastAnchor = anchor;
     m_lastPosition = position;
     emit SelChange();
-}
-
-// ---- events ----------------------------------------------------------------------------
-
-bool RichTextBox::event(QEvent *e)
-{
-    if (e->type() == QEvent::ShortcutOverride) {
-        // Let the window's menu accelerators have the clipboard, undo and select-all keys.
-        auto *ke = static_cast<QKeyEvent *>(e);
-        if (ke->matches(QKeySequence::Cut) || ke->matches(QKeySequence::Copy)
-            || ke->matches(QKeySequence::Paste) || ke->matches(QKeySequence::Undo)
-            || ke->matches(QKeySequence::Redo) || ke->matches(QKeySequence::SelectAll)) {
-            e->ignore();
-            return false;
-        }
-    }
-    return QTextEdit::event(e);
-}
-
-void RichTextBox::keyPressEvent(QKeyEvent *e)
-{
-    int keyCode = windowsVirtualKey(e->key(), e->modifiers(), e->nativeScanCode());
-    const int shift = windowsShiftBits(e->modifiers());
-    if (keyCode != 0) {
-        emit KeyDown(&keyCode, shift);
-        if (keyCode == 0) {
-            e->accept();
-            return;
-        }
-    }
-    // Clipboard keys that reach the control go through the program's own commands.
-    if (e->matches(QKeySequence::Copy)) {
-        copySelection();
-        return;
-    }
-    if (e->matches(QKeySequence::Cut)) {
-        cutSelection();
-        return;
-    }
-    if (e->matches(QKeySequence::Paste)) {
-        pasteText();
-        return;
-    }
-    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
-        return;
-    UserEditScope scope(this);
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        && (e->modifiers() & Qt::ShiftModifier)) {
-        // A soft line break would not be a line of the file: make it a real one.
-        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text());
-        QTextEdit::keyPressEvent(&plain);
-        return;
-    }
-    QTextEdit::keyPressEvent(e);
-}
-
-void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
-{
-    UserEditScope scope(this);
-    QTextEdit::inputMethodEvent(e);
-}
-
-void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
-{
-    UserEditScope scope(this); // a middle-button paste edits the text
-    QTextEdit::mouseReleaseEvent(e);
-    int button = 0;
-    switch (e->button()) {
-    case Qt::LeftButton: button = 1; break;
-    case Qt::RightButton: button = 2; break;
-    case Qt::MiddleButton: button = 4; break;
-    default: break;
-    }
-    if (button)
-        emit MouseUp(button, windowsShiftBits(e->modifiers()), e->position().toPoint());
-}
-
-void RichTextBox::dropEvent(QDropEvent *e)
-{
-    const QMimeData *data = e->mimeData();
-    if (!data || !data->hasText()) {
-        e->ignore();
-        return;
-    }
-    const QString text = data->text();
-    int dropAt = cursorForPosition(e->position().toPoint()).position();
-    const QTextCursor current = textCursor();
-    const bool internalMove = e->source() == this && e->proposedAction() == Qt::MoveAction
-        && current.hasSelection();
-    if (internalMove) {
-        if (dropAt >= current.selectionStart() && dropAt <= current.selectionEnd()) {
-            e->ignore();
-            return;
-        }
-        const int length = current.selectionEnd() - current.selectionStart();
-        replaceDocumentRange(current.selectionStart(), current.selectionEnd(), QString());
-        if (dropAt > current.selectionStart())
-            dropAt -= length;
-    }
-    replaceDocumentRange(dropAt, dropAt, text);
-    // The moving side must not remove anything itself: we did the whole move here.
-    e->setDropAction(Qt::CopyAction);
-    e->accept();
-}
-
-void RichTextBox::focusInEvent(QFocusEvent *e)
-{
-    QTextEdit::focusInEvent(e);
-    emit GotFocus();
-}
-
-void RichTextBox::insertFromMimeData(const QMimeData *source)
-{
-    if (source && source->hasText())
-        setSelText(source->text());
-}
-
-bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
-{
-    return source && source->hasText();
 }

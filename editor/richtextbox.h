@@ -1,24 +1,35 @@
 #pragma once
 
 #include "editor/documentfile.h"
+#include "editor/editsnapshot.h"
 #include "editor/textchange.h"
 
 #include <QColor>
-#include <QTextEdit>
+#include <QTextCursor>
+#include <QWidget>
 
+class QAbstractScrollArea;
 class QTextBlock;
+class QTextDocument;
+class TextViewHooks;
 
 // The document's text control. It speaks the editor's position model: 0-based indexes
 // into Text in which every line break is the two characters CR LF. Positions are mapped
 // to and from the underlying QTextDocument by block number, never by building the text.
 // Every change of the text, typed or assigned, raises Change once, before the call that
 // made it returns, carrying what changed.
-class RichTextBox : public QTextEdit
+//
+// A plain document is shown and edited on a plain-text layout (QPlainTextEdit), whose cost
+// per key does not grow with the document; rich text (an RTF file, "Vložit speciálně")
+// moves the document to a rich layout (QTextEdit) until plain text is assigned again. The
+// switch is not a change of the text: the undo history never sees it.
+class RichTextBox : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit RichTextBox(QWidget *parent = nullptr);
+    ~RichTextBox() override;
 
     // Whole text with CR LF line breaks. Costs a copy of the document: not for per-key paths.
     QString Text() const;
@@ -35,9 +46,9 @@ public:
     // Replaces [position, position + length) in one change, keeping the caret rules of setSelText.
     void replaceRange(qint64 position, qint64 length, const QString &text);
 
-    // Many replaceRange calls laid out once (replace all): while an EditBlock lives, each
-    // still raises its own Change, but the caret is placed and shown once, when the
-    // outermost block ends.
+    // Many assignments laid out once (replace all): while an EditBlock lives, each
+    // replaceRange or setSelText still raises its own Change at once, but the view relays
+    // out, places the caret and announces the selection only when the outermost block ends.
     class EditBlock
     {
     public:
@@ -49,7 +60,7 @@ public:
     private:
         RichTextBox &m_box;
     };
-    bool inEditBlock() const { return m_editBlockDepth > 0; }
+    bool inEditBlock() const { return m_batchDepth > 0; }
 
     // The whole content as RTF, and rich text put in place of the selection as one change
     // (false, and nothing changes, when the bytes are not RTF).
@@ -61,9 +72,12 @@ public:
     // or the selection, as one change. The control itself never decodes bytes.
     bool setDocument(const ReadResult &content);
     bool insertDocument(const ReadResult &content);
+    // True while the document sits on the rich layout.
+    bool isRich() const;
 
     qint64 textLength() const;
     // Option bits: 2 whole word, 4 match case. Without start/end: the selection, or all.
+    // One rule for every search: TextMatch (editor/textmatch.h).
     enum FindOption { WholeWord = 2, MatchCase = 4 };
     qint64 Find(const QString &text, qint64 start = -1, qint64 end = -1, int options = 0);
 
@@ -96,6 +110,16 @@ public:
     qint64 toModel(int documentPosition) const;
     int toDocument(qint64 modelPosition, bool roundUp = false) const;
 
+    // The view in use and its document. The document of a plain document has a plain-text
+    // layout, which neither paints nor paginates: clone() it to print or lay out pages.
+    // Both change when the document moves between layouts.
+    QTextDocument *document() const;
+    QAbstractScrollArea *view() const;
+    QWidget *viewport() const;
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor &cursor);
+    QRect cursorRect() const;
+
 signals:
     void Change(const TextChange &change);
     void SelChange();
@@ -108,22 +132,15 @@ signals:
     void GotFocus();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
+    // Events sent to the control itself go to its view.
     bool event(QEvent *event) override;
-    void insertFromMimeData(const QMimeData *source) override;
-    bool canInsertFromMimeData(const QMimeData *source) const override;
 
 private:
     friend class UserEditScope;
+    friend class TextViewHooks;
     void beginBatch();
     void endBatch();
 
-    // Text of document positions [from, to); block separators as CR LF.
-    QString modelText(int from, int to) const;
     void replaceDocumentRange(int from, int to, const QString &text);
     void beginUserEdit();
     void endUserEdit();
@@ -132,24 +149,25 @@ private:
     void onContentsChange(int position, int removed, int added);
     void onSelectionMaybeChanged();
     void applySelectionVisibility();
-    int blockModelStart(const QTextBlock &block) const;
+    void setPaletteColor(QPalette::ColorRole role, const QColor &color);
 
     QString m_tag;
     bool m_selectionHidden = false;
+
+    TextViewHooks *m_hooks = nullptr;
+    class TextViewPair *m_views = nullptr;
 
     // Edit tracking: user edits (keys, input methods) are compared against a snapshot
     // of the lines around the selection; assignments report their change directly.
     int m_userEditDepth = 0;
     int m_programmatic = 0;
     bool m_userDirty = false;
-    int m_snapFrom = 0;
-    int m_snapTo = 0;
-    int m_snapDocLength = 0;
-    QString m_snapText;
+    EditSnapshot m_snapshot;
 
-    int m_editBlockDepth = 0;
-    QTextCursor m_editBlock;
-    QTextCursor m_editBlockCaret;
+    // Open EditBlocks: the caret lives here until the outermost one ends.
+    int m_batchDepth = 0;
+    QTextCursor m_batchCursor;
+
 
     qint64 m_lastAnchor = -1;
     qint64 m_lastPosition = -1;

@@ -10,7 +10,9 @@ packages=(
   python3-pyftpdlib vsftpd
   poppler-utils
   desktop-file-utils appstream file dpkg-dev
+  libxml2-utils
   fonts-dejavu-core
+  libtidy-dev tidy
 )
 missing=()
 for p in "${packages[@]}"; do

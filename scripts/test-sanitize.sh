@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTORA_SANITIZE=ON \
-  -DLANTORA_BUILD_TESTS=ON -DLANTORA_BUILD_BENCH=OFF
+# Unoptimised: the sanitizers' checks make an optimised build about three times slower to compile.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" \
+  -DLANTORA_SANITIZE=ON -DLANTORA_BUILD_TESTS=ON -DLANTORA_BUILD_BENCH=OFF
 cmake --build build-asan --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 # Qt's own libraries keep some memory until exit on purpose: leaks are not what this run is for.

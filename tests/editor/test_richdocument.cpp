@@ -99,6 +99,23 @@ TEST_F(RichDocumentTest, SavedAsRtfLoadsAgainWithItsFormatting)
     EXPECT_TRUE(anyBoldFragment(*again->rtbText()->document(), QStringLiteral("tučný")));
 }
 
+TEST_F(RichDocumentTest, RichDocumentSavedAsHtmlWritesItsPlainText)
+{
+    frmDoc *doc = m_frame.files().NewDocument();
+    EXPECT_FALSE(doc->rtbText()->isRich()) << "a new document is plain";
+    m_fake->clipRtf = QStringLiteral("{\\rtf1\\ansi {\\b tu\\'e8n\\'fd} text\\par}");
+    doc->onSelChange();
+    m_frame.findChild<QAction *>(QStringLiteral("mEpasteSpecial"))->trigger();
+    EXPECT_TRUE(doc->rtbText()->isRich());
+
+    const QString path = m_folder.filePath(QStringLiteral("doc.htm"));
+    m_fake->saveAnswers.enqueue(path);
+    ASSERT_TRUE(m_frame.files().SaveDocument());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QStringLiteral("tučný text").toUtf8());
+}
+
 TEST_F(RichDocumentTest, PasteSpecialNeedsRtfOnTheClipboard)
 {
     frmDoc *doc = m_frame.files().NewDocument();

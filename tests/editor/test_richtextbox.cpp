@@ -1,7 +1,9 @@
 #include "editor/richtextbox.h"
 #include "support/fakeservices.h"
 
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -184,4 +186,70 @@ TEST(RichTextBox, ClipboardGoesThroughServices)
     fake->clipText = QStringLiteral("a\nb");
     box.pasteText();
     EXPECT_EQ(box.Text(), QStringLiteral("a\r\nb two"));
+}
+
+TEST(RichTextBox, PlainDocumentsUseThePlainLayoutUntilRichTextArrives)
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("ab\r\ncd"));
+    EXPECT_FALSE(box.isRich());
+    EXPECT_NE(qobject_cast<QPlainTextEdit *>(box.view()), nullptr);
+
+    box.setSelStart(4);
+    ChangeLog log(box);
+    ASSERT_TRUE(box.setSelRTF("{\\rtf1\\ansi {\\b tu\\'e8n\\'fd}}"));
+    EXPECT_TRUE(box.isRich());
+    EXPECT_NE(qobject_cast<QTextEdit *>(box.view()), nullptr);
+    EXPECT_EQ(box.Text(), QStringLiteral("ab\r\ntučnýcd"));
+    ASSERT_EQ(log.changes.size(), 1u) << "moving to the rich layout is no change of the text";
+    EXPECT_EQ(log.changes[0].position, 4);
+    EXPECT_EQ(log.changes[0].inserted, QStringLiteral("tučný"));
+
+    // Keys and their Change work the same on the rich layout.
+    QTest::keyClick(&box, Qt::Key_X);
+    EXPECT_EQ(box.Text(), QStringLiteral("ab\r\ntučnýxcd"));
+    ASSERT_EQ(log.changes.size(), 2u);
+    EXPECT_EQ(log.changes[1].inserted, QStringLiteral("x"));
+
+    // Plain text assigned as a whole leaves nothing rich: back on the plain layout.
+    box.setText(QStringLiteral("plain"));
+    EXPECT_FALSE(box.isRich());
+    EXPECT_EQ(box.Text(), QStringLiteral("plain"));
+    EXPECT_FALSE(box.setSelRTF("not rtf")) << "the control decodes no bytes";
+    EXPECT_EQ(box.Text(), QStringLiteral("plain"));
+}
+
+TEST(RichTextBox, EditBlockRaisesEachChangeAndOneSelChange)
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("a-a-a\r\na"));
+    ChangeLog log(box);
+    int selChanges = 0;
+    QObject::connect(&box, &RichTextBox::SelChange, [&] { ++selChanges; });
+    {
+        RichTextBox::EditBlock block(box);
+        for (qint64 at = 0; (at = box.Find(QStringLiteral("a"), at, -1, 0)) >= 0; at += 2)
+            box.replaceRange(at, 1, QStringLiteral("bb"));
+        EXPECT_EQ(selChanges, 0);
+        EXPECT_EQ(box.SelStart(), 12) << "the caret is known inside the block";
+    }
+    EXPECT_EQ(box.Text(), QStringLiteral("bb-bb-bb\r\nbb"));
+    EXPECT_EQ(log.changes.size(), 4u);
+    EXPECT_EQ(log.changes[3].position, 10);
+    EXPECT_EQ(selChanges, 1);
+    EXPECT_EQ(box.SelStart(), 12);
+}
+
+TEST(RichTextBox, KeysTheViewDoesNotTakeDoNotComeBack)
+{
+    // A key the view leaves alone travels up to the control; it must not be handed back.
+    QWidget window;
+    auto *box = new RichTextBox(&window);
+    int keyDowns = 0;
+    QObject::connect(box, &RichTextBox::KeyDown, [&](int *, int) { ++keyDowns; });
+    window.show();
+    box->setFocus();
+    QTest::keyClick(box->view(), Qt::Key_F7);
+    QTest::keyClick(box, Qt::Key_F7);
+    EXPECT_EQ(keyDowns, 2);
 }

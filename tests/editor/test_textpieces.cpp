@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +113,11 @@ struct StringLines
     int count() const { return int(starts.size()); }
     qint64 start(int line) const { return starts[line]; }
     qint64 length(int line) const { return lengths[line]; }
+    qint64 documentLength() const { return starts.back() + lengths.back(); }
+    int lineOf(qint64 position) const
+    {
+        return int(std::upper_bound(starts.begin(), starts.end(), position) - starts.begin()) - 1;
+    }
     std::vector<qint64> starts;
     std::vector<qint64> lengths;
 };
@@ -158,6 +165,30 @@ TEST(CrLfPositions, EveryModelIndexOfALineRoundTrips)
             const qint64 model = CrLfPositions::toModel(d, line);
             EXPECT_EQ(CrLfPositions::toDocument(lines, model), d) << "line " << line << " doc " << d;
             EXPECT_EQ(CrLfPositions::lineOfModel(lines, model), line);
+        }
+    }
+}
+
+TEST(CrLfPositions, LineOfModelOnAnyShapeOfLines)
+{
+    // Empty lines, long lines and a mix: the guessing search must agree with a plain scan.
+    const QString shapes[] = {
+        QString(200, QLatin1Char('\n')).replace(QLatin1String("\n"), QLatin1String("\r\n")),
+        QString(5000, QLatin1Char('x')) + QStringLiteral("\r\n\r\ny\r\n") + QString(3000, QLatin1Char('z')),
+        [] {
+            QString t;
+            for (int i = 0; i < 300; ++i)
+                t += QString(i % 7 == 0 ? 0 : i % 50, QLatin1Char('a')) + QStringLiteral("\r\n");
+            return t;
+        }(),
+    };
+    for (const QString &text : shapes) {
+        const StringLines lines(text);
+        int expected = 0;
+        for (qint64 model = 0; model <= text.size(); ++model) {
+            while (expected + 1 < lines.count() && CrLfPositions::lineModelStart(lines, expected + 1) <= model)
+                ++expected;
+            ASSERT_EQ(CrLfPositions::lineOfModel(lines, model), expected) << "model " << model;
         }
     }
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "colour/sourcekind.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class frmDoc;
+
+// Source colouring of the document windows: each window's kind (from its file name, or for
+// a never-saved document from the command that made it) and one switch for all windows,
+// kept in the settings file.
+class SourceColouring : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SourceColouring(QObject *parent = nullptr);
+
+    bool isEnabled() const { return m_enabled; }
+    // Switches every window and stores the choice.
+    void setEnabled(bool enabled);
+
+    // Colours the window from now on, following its caption.
+    void adopt(frmDoc *doc);
+    // The kind of a document that has no file name yet.
+    void setNewDocumentKind(frmDoc *doc, SourceKind kind);
+    static SourceKind kindOf(const frmDoc *doc);
+    // What status panel 2 shows for the window: its kind's name while it is coloured.
+    QString statusText(const frmDoc *doc) const;
+
+signals:
+    void statusChanged(frmDoc *doc);
+
+private:
+    void apply(frmDoc *doc);
+
+    QList<QPointer<frmDoc>> m_docs;
+    bool m_enabled = true;
+};

@@ -1,0 +1,132 @@
+#include "app/commandregistry.h"
+#include "app/documentfiles.h"
+#include "app/frmmdi.h"
+#include "app/programfolder.h"
+#include "check/htmlcheckpanel.h"
+#include "check/htmlchecksettings.h"
+#include "editor/frmdoc.h"
+#include "editor/richtextbox.h"
+#include "support/fakeservices.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HtmlCheckPanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ProgramFolder::setRoot(m_folder.path()); }
+    void TearDown() override { ProgramFolder::setRoot(QString()); }
+
+    frmDoc *open(const QByteArray &content)
+    {
+        m_frame = std::make_unique<frmMDI>();
+        m_frame->Load();
+        m_frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        const QString path = m_folder.filePath(QStringLiteral("page.htm"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        EXPECT_TRUE(m_frame->files().openPath(path));
+        return m_frame->ActiveForm();
+    }
+    // Runs a command and waits for the checker to answer.
+    HtmlCheckPanel *run(frmDoc *doc, const char *command)
+    {
+        HtmlCheckPanel *panel = HtmlCheckPanel::of(doc);
+        QSignalSpy done(panel, &HtmlCheckPanel::finished);
+        EXPECT_TRUE(m_frame->commands().run(QString::fromLatin1(command)));
+        EXPECT_TRUE(done.wait(10000));
+        return panel;
+    }
+    static QTreeWidget *list(HtmlCheckPanel *panel) { return panel->findChild<QTreeWidget *>(QStringLiteral("lvFindings")); }
+
+    ScopedFakeServices m_fake;
+    QTemporaryDir m_folder;
+    std::unique_ptr<frmMDI> m_frame;
+};
+
+const QByteArray kBroken = "<!DOCTYPE html>\r\n<html lang=\"cs\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\r\n"
+                           "<p>Žluťoučký kůň</p>\r\n"
+                           "\t<div>nikdy neuzavřený\r\n"
+                           "<p><img src=\"a.png\"></p>\r\n"
+                           "</body></html>\r\n";
+
+} // namespace
+
+TEST_F(HtmlCheckPanelTest, ListsFindingsAndActivatingOneMovesTheCaret)
+{
+    frmDoc *doc = open(kBroken);
+    HtmlCheckSettings::write(HtmlCheckOptions{false, 2, 1, 0});
+    HtmlCheckPanel *panel = run(doc, "checkHtml");
+    QTreeWidget *lv = list(panel);
+    ASSERT_NE(lv, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    QTreeWidgetItem *div = nullptr;
+    bool access = false;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lv->topLevelItem(i);
+        if (item->text(3).contains(QStringLiteral("missing </div>")))
+            div = item;
+        access = access || (item->text(0) == QStringLiteral("přístupnost") && item->text(3).contains(QStringLiteral("alt")));
+    }
+    ASSERT_NE(div, nullptr);
+    EXPECT_EQ(div->text(0), QStringLiteral("varování"));
+    EXPECT_EQ(div->text(1), QStringLiteral("4"));
+    EXPECT_TRUE(access);
+    EXPECT_FALSE(doc->isModified()); // checking changes nothing
+
+    lv->setCurrentItem(div);
+    lv->setFocus();
+    QTest::keyClick(lv, Qt::Key_Return);
+    EXPECT_EQ(doc->GetCurrentLine(), 4);
+    // Column 9 is where the checker's tab stop puts "<div"; the editor counts the tab as one.
+    EXPECT_EQ(div->text(2), QStringLiteral("9"));
+    EXPECT_EQ(doc->GetColumnIndex(), 2);
+    EXPECT_EQ(doc->rtbText()->Text().mid(doc->rtbText()->SelStart(), 4), QStringLiteral("<div"));
+
+    QTest::keyClick(lv, Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(HtmlCheckPanelTest, CleanPageSaysSo)
+{
+    frmDoc *doc = open("<!DOCTYPE html>\n<html lang=\"cs\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\n<p>Ahoj</p>\n</body></html>\n");
+    HtmlCheckPanel *panel = run(doc, "checkHtml");
+    ASSERT_EQ(list(panel)->topLevelItemCount(), 1);
+    EXPECT_EQ(list(panel)->topLevelItem(0)->text(3), QStringLiteral("Žádné chyby ani varování."));
+}
+
+TEST_F(HtmlCheckPanelTest, TidyIsOneUndoStep)
+{
+    frmDoc *doc = open(kBroken);
+    const QString before = doc->rtbText()->Text();
+    run(doc, "tidyHtml");
+    const QString after = doc->rtbText()->Text();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after.contains(QStringLiteral("</div>")));
+    EXPECT_TRUE(after.contains(QStringLiteral("Žluťoučký kůň")));
+    EXPECT_FALSE(after.contains(QRegularExpression(QStringLiteral("[^\r]\n")))); // CR LF inside
+    EXPECT_TRUE(doc->isModified());
+    doc->Undo();
+    EXPECT_EQ(doc->rtbText()->Text(), before);
+}
+
+TEST_F(HtmlCheckPanelTest, TidyWithErrorsChangesNothingAndShowsThem)
+{
+    frmDoc *doc = open("<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n<foo>x</foo>\n</body></html>\n");
+    const QString before = doc->rtbText()->Text();
+    HtmlCheckPanel *panel = run(doc, "tidyHtml");
+    EXPECT_EQ(doc->rtbText()->Text(), before);
+    EXPECT_FALSE(doc->isModified());
+    ASSERT_GE(list(panel)->topLevelItemCount(), 1);
+    EXPECT_EQ(list(panel)->topLevelItem(0)->text(0), QStringLiteral("chyba"));
+}

@@ -1,0 +1,133 @@
+#include "app/commandregistry.h"
+#include "app/documentfiles.h"
+#include "app/frmmdi.h"
+#include "app/inifile.h"
+#include "app/programfolder.h"
+#include "app/settingskeys.h"
+#include "app/statuspanels.h"
+#include "colour/sourcecolouring.h"
+#include "editor/frmdoc.h"
+#include "editor/richtextbox.h"
+#include "support/fakeservices.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Panel = StatusPanels::Panel;
+
+class SourceColouringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ProgramFolder::setRoot(m_folder.path()); }
+    void TearDown() override { ProgramFolder::setRoot(QString()); }
+
+    frmMDI &frame()
+    {
+        if (!m_frame) {
+            m_frame = std::make_unique<frmMDI>();
+            m_frame->Load();
+            m_frame->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        }
+        return *m_frame;
+    }
+    frmDoc *open(const char *name, const QByteArray &content)
+    {
+        const QString path = m_folder.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        EXPECT_TRUE(frame().files().openPath(path));
+        return frame().ActiveForm();
+    }
+    // Paints the window's text and returns the distinct colours of its first line.
+    static QSet<QRgb> firstLineColours(frmDoc *doc)
+    {
+        doc->rtbText()->viewport()->repaint();
+        QSet<QRgb> colours;
+        for (const QTextLayout::FormatRange &r : doc->rtbText()->document()->begin().layout()->formats())
+            colours.insert(r.format.foreground().color().rgb());
+        return colours;
+    }
+    QString panel2() { return frame().statusPanels()->panelText(Panel::Ccode); }
+    QAction *item() { return frame().findChild<QAction *>(QStringLiteral("mTcolour")); }
+
+    ScopedFakeServices m_fake;
+    QTemporaryDir m_folder;
+    std::unique_ptr<frmMDI> m_frame;
+};
+
+const QByteArray kPage = "<a href=\"x.htm\">odkaz</a><!-- c --><b class=x>&amp;</b>\n<p>text</p>\n";
+
+} // namespace
+
+TEST_F(SourceColouringTest, HtmlFileIsColouredAndNamedInPanelTwo)
+{
+    frmDoc *doc = open("page.htm", kPage);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_GE(firstLineColours(doc).size(), 5); // tag, attribute, value, comment, entity
+    EXPECT_EQ(panel2(), QStringLiteral("HTML"));
+    EXPECT_EQ(doc->rtbText()->Text().left(8), QStringLiteral("<a href=")); // the text is untouched
+    EXPECT_FALSE(doc->isModified());
+}
+
+TEST_F(SourceColouringTest, TextFileAndBlankDocumentStayPlain)
+{
+    frmDoc *txt = open("notes.txt", kPage);
+    EXPECT_TRUE(firstLineColours(txt).isEmpty());
+    EXPECT_EQ(panel2(), QString());
+    frmDoc *blank = frame().files().NewDocument();
+    blank->rtbText()->setText(QString::fromLatin1(kPage));
+    EXPECT_TRUE(firstLineColours(blank).isEmpty());
+    EXPECT_EQ(panel2(), QString());
+}
+
+TEST_F(SourceColouringTest, NewDocumentTakesTheKindOfItsMenu)
+{
+    ASSERT_TRUE(frame().commands().run(QStringLiteral("newHtml")));
+    EXPECT_EQ(panel2(), QStringLiteral("HTML"));
+    EXPECT_FALSE(firstLineColours(frame().ActiveForm()).isEmpty());
+    ASSERT_TRUE(frame().commands().run(QStringLiteral("newXml")));
+    EXPECT_EQ(panel2(), QStringLiteral("XML"));
+    EXPECT_FALSE(firstLineColours(frame().ActiveForm()).isEmpty());
+}
+
+TEST_F(SourceColouringTest, MenuItemSwitchesEveryWindowAndIsRemembered)
+{
+    frmDoc *html = open("a.htm", kPage);
+    frmDoc *css = open("b.css", "p { color: red }\n");
+    ASSERT_TRUE(item()->isCheckable());
+    EXPECT_TRUE(item()->isChecked());
+    EXPECT_EQ(panel2(), QStringLiteral("CSS"));
+
+    item()->trigger();
+    EXPECT_FALSE(item()->isChecked());
+    EXPECT_TRUE(firstLineColours(html).isEmpty());
+    EXPECT_TRUE(firstLineColours(css).isEmpty());
+    EXPECT_EQ(panel2(), QString());
+    EXPECT_EQ(SettingsKeys::read(SettingsKeys::SourceColouring), QStringLiteral("False"));
+
+    item()->trigger();
+    EXPECT_TRUE(item()->isChecked());
+    EXPECT_FALSE(firstLineColours(html).isEmpty());
+    EXPECT_EQ(panel2(), QStringLiteral("CSS"));
+    EXPECT_EQ(SettingsKeys::read(SettingsKeys::SourceColouring), QStringLiteral("True"));
+}
+
+TEST_F(SourceColouringTest, SwitchedOffInTheSettingsStartsPlain)
+{
+    SettingsKeys::write(SettingsKeys::SourceColouring, QStringLiteral("False"));
+    frmDoc *doc = open("a.htm", kPage);
+    EXPECT_TRUE(firstLineColours(doc).isEmpty());
+    EXPECT_FALSE(item()->isChecked());
+    EXPECT_EQ(panel2(), QString());
+}
