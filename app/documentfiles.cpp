@@ -1,5 +1,6 @@
 #include "app/documentfiles.h"
 
+#include "app/fileprogresswindow.h"
 #include "app/frmmdi.h"
 #include "colour/sourcecolouring.h"
 #include "app/statuspanels.h"
@@ -89,15 +90,19 @@ bool DocumentFiles::openPath(const QString &path)
         activate(open);
         return true;
     }
-    const ReadResult read = readDocumentFile(path);
+    FileProgressWindow progress(&m_frame, QStringLiteral("Otevírání souboru „%1“...").arg(path));
+    const ReadResult read = readDocumentFile(path, progress.callback());
     if (!read.ok) {
         closeUnfilled();
-        services().message(read.error, Services::Buttons::Ok, Services::Icon::Critical);
+        if (read.problem.kind != FileProblem::Kind::Cancelled)
+            services().message(openFailure(path, read.error), Services::Buttons::Ok,
+                               Services::Icon::Critical);
         return false;
     }
     frmDoc *doc = m_frame.ActiveForm();
     if (!doc || doc->rtbText()->textLength() != 0)
         doc = NewDocument();
+    progress.busy(QStringLiteral("Zobrazování textu souboru „%1“...").arg(path));
     if (!doc->loadContent(read)) {
         closeUnfilled();
         return false;
@@ -109,8 +114,21 @@ bool DocumentFiles::openPath(const QString &path)
     opened.loaded = FileStamp::of(path);
     opened.rtf = read.isRtf;
     opened.unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
+    opened.binary = read.binary;
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
+    if (read.binary)
+        services().message(QStringLiteral("Soubor „%1“ nevypadá jako text: není v UTF-8 a obsahuje "
+                                          "mnoho řídicích znaků (jako obrázek nebo archiv).\n\n"
+                                          "Otevřel se jako text ve Windows-1250. Před uložením se "
+                                          "program zeptá, protože uložení může soubor poškodit.")
+                               .arg(path),
+                           Services::Buttons::Ok, Services::Icon::Warning);
     return true;
+}
+
+QString DocumentFiles::openFailure(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Soubor „%1“ nelze otevřít: %2.").arg(path, reason);
 }
 
 frmDoc *DocumentFiles::documentFor(const QString &path) const
@@ -194,9 +212,11 @@ void DocumentFiles::checkOnDisk(frmDoc *doc)
             it->loaded = FileStamp::of(path);
             it->rtf = read.isRtf;
             it->unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
+            it->binary = read.binary;
         } else {
             if (!read.error.isEmpty())
-                services().message(read.error, Services::Buttons::Ok, Services::Icon::Critical);
+                services().message(openFailure(path, read.error), Services::Buttons::Ok,
+                                   Services::Icon::Critical);
             it->dismissed = now;
             doc->setModified(true);
         }
@@ -266,6 +286,11 @@ bool DocumentFiles::confirmSave(frmDoc &doc, const QString &path)
                                "ve formátu RTF.\n\nPokračovat?")
                     .arg(name)))
         return false;
+    if (it->binary
+        && !yes(QStringLiteral("Soubor „%1“ byl otevřen jako binární (netextový) soubor. "
+                               "Uložení jej může poškodit.\n\nPřesto uložit?")
+                    .arg(name)))
+        return false;
     if (it->unshownRtf && toRtf
         && !yes(QStringLiteral("Dokument obsahuje části, které editor nezobrazuje (záhlaví, "
                                "zápatí, poznámky pod čarou, tabulky, pole nebo objekty). "
@@ -279,15 +304,25 @@ bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)
 {
     if (!confirmSave(doc, path))
         return false;
-    const WriteResult result = doc.writeContent(path);
+    FileProgressWindow progress(&m_frame, QStringLiteral("Ukládání souboru „%1“...").arg(path));
+    const WriteResult result = doc.writeContent(path, progress.callback());
     if (!result.ok) {
         // A failed write keeps the marker: the text on screen is still not on disk.
-        services().message(result.error, Services::Buttons::Ok, Services::Icon::Critical);
+        if (result.problem.kind == FileProblem::Kind::Cancelled)
+            m_frame.statusPanels()->showMessage(
+                QStringLiteral("Ukládání zrušeno, soubor zůstal beze změny."), 8000);
+        else
+            services().message(QStringLiteral("Soubor „%1“ nelze uložit: %2.\n\n"
+                                              "Text zůstává v okně neuložený.")
+                                   .arg(path, result.error),
+                               Services::Buttons::Ok, Services::Icon::Critical);
         return false;
     }
     doc.setModified(false);
     OpenedFile &opened = m_opened[&doc];
+    const bool binary = opened.binary; // the same bytes as before: still worth a question
     opened = OpenedFile{};
+    opened.binary = binary;
     opened.loaded = FileStamp::of(path);
     opened.rtf = isRtfPath(path);
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));

@@ -46,7 +46,10 @@ private:
         std::optional<FileStamp> dismissed; // a change on disk the user kept their text over
         bool rtf = false;      // read or last written as RTF
         bool unshownRtf = false; // holds RTF parts the editor drops on saving
+        bool binary = false;     // not text: saving asks first
     };
+
+    static QString openFailure(const QString &path, const QString &reason);
 
     static Services::FileDialog fileDialog(const QString &title);
     bool saveTo(frmDoc &doc, const QString &path);

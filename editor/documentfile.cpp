@@ -6,26 +6,16 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <optional>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-
-// Past this a document cannot be edited anyway; refusing keeps memory bounded.
-constexpr qint64 kMaxDocumentBytes = qint64(1) << 30;
-
-QString osError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
 
 // A file whose owner may not write it counts as read-only, as the read-only attribute would,
 // even for root; QSaveFile alone would replace it because it only needs the folder.
@@ -131,29 +121,16 @@ ReadResult decodeDocumentBytes(const QByteArray &bytes)
     return result;
 }
 
-ReadResult readDocumentFile(const QString &path)
+ReadResult readDocumentFile(const QString &path, const FileProgress &progress)
 {
-    ReadResult result;
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        result.error = osError(EISDIR);
+    FileBytes read = readRegularFile(path, kMaxDocumentBytes, progress);
+    if (!read.problem.ok()) {
+        ReadResult result;
+        result.problem = read.problem;
+        result.error = read.problem.reason();
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    if (file.size() > kMaxDocumentBytes) {
-        result.error = osError(EFBIG);
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
-        return result;
-    }
-    return decodeDocumentBytes(bytes);
+    return decodeDocumentBytes(read.bytes);
 }
 
 QByteArray encodeDocumentText(const QString &text, const DocumentFormat &format, DocumentFormat *written)
@@ -188,44 +165,29 @@ QByteArray encodeDocumentText(const QString &text, const DocumentFormat &format,
     return bytes;
 }
 
-WriteResult writeDocumentFile(const QString &path, const QString &crlfText, const DocumentFormat &format)
+WriteResult writeDocumentFile(const QString &path, const QString &crlfText, const DocumentFormat &format,
+                              const FileProgress &progress)
 {
     DocumentFormat written;
     const QByteArray bytes = encodeDocumentText(crlfText, format, &written);
-    WriteResult result = writeDocumentBytes(path, bytes);
+    WriteResult result = writeDocumentBytes(path, bytes, progress);
     result.written = written;
     result.fellBackToUtf8 = written.encoding != format.encoding;
     return result;
 }
 
-WriteResult writeDocumentBytes(const QString &path, const QByteArray &bytes)
+WriteResult writeDocumentBytes(const QString &path, const QByteArray &bytes, const FileProgress &progress)
 {
     WriteResult result;
     const QFileInfo info(path);
-    if (info.isDir()) {
-        result.error = osError(EISDIR);
-        return result;
-    }
-    if (isReadOnlyFile(info)) {
-        result.error = osError(EACCES);
-        return result;
-    }
-    // Written beside the target and renamed over it: a failure at any step leaves the old file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        result.error = file.errorString();
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit()) {
-        result.error = file.errorString();
-        return result;
-    }
-    result.ok = true;
+    if (info.isDir())
+        result.problem = FileProblem{FileProblem::Kind::Folder};
+    else if (isReadOnlyFile(info))
+        result.problem = FileProblem::system(EACCES);
+    else
+        result.problem = replaceFile(path, bytes, progress);
+    result.ok = result.problem.ok();
+    result.error = result.problem.reason();
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/fileaccess.h"
 #include "editor/lineends.h"
 
 #include <QByteArray>
@@ -33,7 +34,8 @@ struct DocumentFormat
 struct ReadResult
 {
     bool ok = false;
-    QString error;          // the OS's text when !ok
+    FileProblem problem;
+    QString error;          // problem.reason(), for the user, when !ok
     bool isRtf = false;     // content starts with "{\rtf": rtf holds the raw bytes, text is empty
     QByteArray rtf;
     QString text;           // line breaks are CR LF
@@ -46,20 +48,23 @@ struct ReadResult
 struct WriteResult
 {
     bool ok = false;
-    QString error;                // the OS's text when !ok; the old file is then untouched
+    FileProblem problem;          // the old file is untouched when !ok (a cancel included)
+    QString error;                // problem.reason(), for the user, when !ok
     bool fellBackToUtf8 = false;  // the text held a character Windows-1250 cannot, so UTF-8 was written
     DocumentFormat written;       // what is now on disk: the format to keep for the next save
 };
 
-ReadResult readDocumentFile(const QString &path);
+// Only a regular file of at most kMaxDocumentBytes; `progress` may cancel the reading.
+ReadResult readDocumentFile(const QString &path, const FileProgress &progress = {});
 
 // crlfText may hold any mix of CR LF, lone CR and lone LF; a break keeps the form format.lineEnds
 // recorded for it, any other is written in the format's main style.
 WriteResult writeDocumentFile(const QString &path, const QString &crlfText,
-                                      const DocumentFormat &format);
+                              const DocumentFormat &format, const FileProgress &progress = {});
 
 // Writes the bytes as they are (RTF), through the same safe replace.
-WriteResult writeDocumentBytes(const QString &path, const QByteArray &bytes);
+WriteResult writeDocumentBytes(const QString &path, const QByteArray &bytes,
+                               const FileProgress &progress = {});
 
 // Decoding and encoding without the file, for callers that already hold the bytes.
 ReadResult decodeDocumentBytes(const QByteArray &bytes);

@@ -245,11 +245,11 @@ bool frmDoc::loadContent(const ReadResult &content)
     return m_rtbText->setDocument(content);
 }
 
-WriteResult frmDoc::writeContent(const QString &path)
+WriteResult frmDoc::writeContent(const QString &path, const FileProgress &progress)
 {
     if (isRtfPath(path))
-        return writeDocumentBytes(path, m_rtbText->TextRTF());
-    WriteResult result = writeDocumentFile(path, m_rtbText->Text(), m_format);
+        return writeDocumentBytes(path, m_rtbText->TextRTF(), progress);
+    WriteResult result = writeDocumentFile(path, m_rtbText->Text(), m_format, progress);
     if (result.ok)
         m_format = result.written;
     return result;

@@ -77,7 +77,7 @@ public:
 
     // Puts a file's content into the control as one change; remembers how to write it back.
     bool loadContent(const ReadResult &content);
-    WriteResult writeContent(const QString &path);
+    WriteResult writeContent(const QString &path, const FileProgress &progress = {});
 
     void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
 

@@ -1,6 +1,7 @@
 // Another program's hand on open files, saves that would change a file's form, and opens or
 // saves that fail: the window and the file on disk stay as the user expects.
 #include "app/documentfiles.h"
+#include "app/fileprogresswindow.h"
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "editor/frmdoc.h"
@@ -8,10 +9,15 @@
 #include "support/fakeservices.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -206,6 +212,125 @@ TEST_F(FileSafetyTest, OneTypedLetterChangesNothingElseOnDisk)
         EXPECT_EQ(disk(path), row.saved);
         m_frame.files().CloseAll();
     }
+}
+
+TEST_F(FileSafetyTest, WhatIsNoRegularFileIsRefusedByName)
+{
+    const QString fifo = m_folder.filePath(QStringLiteral("roura.htm"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = m_folder.filePath(QStringLiteral("nuly.htm"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString big = m_folder.filePath(QStringLiteral("obri.htm"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(600) * 1024 * 1024)); // sparse
+    }
+    struct Row
+    {
+        const char *name;
+        QString path;
+        const char *reason;
+    };
+    const Row rows[] = {
+        {"folder", m_folder.path(), "Je to složka"},
+        {"FIFO", fifo, "roura (FIFO)"},
+        {"/dev/zero", zero, "zařízení"},
+        {"600 MB", big, "příliš velký (600 MB, nejvýše 512 MB)"},
+        {"missing", m_folder.filePath(QStringLiteral("nic.htm")), "neexistuje"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        m_fake->messages.clear();
+        m_fake->openAnswers.enqueue(row.path);
+        m_frame.files().OpenDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(m_frame.documents().isEmpty());
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Soubor „%1“ nelze otevřít: ").arg(row.path)));
+        EXPECT_TRUE(lastMessage().contains(QString::fromUtf8(row.reason))) << lastMessage().toStdString();
+    }
+}
+
+TEST_F(FileSafetyTest, FailedSaveNamesTheFileAndKeepsTheText)
+{
+    const QString path = put(QStringLiteral("jen-cteni.htm"), "puvodni\n");
+    frmDoc *doc = open(path);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    QTest::keyClicks(doc->rtbText()->focusProxy(), QStringLiteral("nove "));
+    m_fake->messages.clear();
+    EXPECT_FALSE(m_frame.files().SaveDocument());
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Soubor „%1“ nelze uložit: Přístup odepřen (").arg(path)))
+        << lastMessage().toStdString();
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(doc->rtbText()->Text(), QStringLiteral("nove puvodni\r\n"));
+    EXPECT_EQ(disk(path), QByteArray("puvodni\n"));
+}
+
+TEST_F(FileSafetyTest, BinaryFileWarnsAndSavingAsksWithNoAsDefault)
+{
+    const QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1F\xF3\xFF\x61", 33);
+    const QString path = put(QStringLiteral("obrazek.htm"), png);
+    m_fake->messages.clear();
+    frmDoc *doc = open(path);
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("nevypadá jako text"))) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(path));
+
+    doc->setModified(true);
+    m_fake->messageAnswers.enqueue(Answer::No);
+    EXPECT_FALSE(m_frame.files().SaveDocument());
+    EXPECT_EQ(m_fake->messages.last().buttons, Services::Buttons::YesNoDefaultNo);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("binární")));
+    EXPECT_EQ(disk(path), png);
+    EXPECT_TRUE(doc->isModified());
+
+    // Saved anyway, unchanged: the same bytes, and the next save asks again.
+    m_fake->messageAnswers.enqueue(Answer::Yes);
+    EXPECT_TRUE(m_frame.files().SaveDocument());
+    EXPECT_EQ(disk(path), png);
+    m_fake->messages.clear();
+    EXPECT_FALSE(m_frame.files().SaveDocument());
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("binární")));
+}
+
+// A large file shows a progress window; its Cancel leaves no window behind on opening and
+// leaves the file on disk untouched on saving.
+TEST_F(FileSafetyTest, CancelledLargeOpenAndSaveLoseNothing)
+{
+    QByteArray bytes;
+    const QByteArray line("<p>Řádek dlouhého dokumentu, který se čte a ukládá po částech.</p>\r\n");
+    while (bytes.size() < FileProgressWindow::kShowFrom + 1024)
+        bytes += line;
+    const QString path = put(QStringLiteral("velky.htm"), bytes);
+
+    const auto cancelSoon = [this] {
+        QTimer::singleShot(0, &m_frame, [this] {
+            auto *progress = m_frame.findChild<QProgressDialog *>(QStringLiteral("dlgFileProgress"));
+            ASSERT_TRUE(progress);
+            EXPECT_TRUE(progress->isVisible());
+            progress->cancel();
+        });
+    };
+    cancelSoon();
+    m_fake->messages.clear();
+    EXPECT_FALSE(m_frame.files().openPath(path));
+    EXPECT_TRUE(m_frame.documents().isEmpty());
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+
+    frmDoc *doc = open(path);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(m_frame.findChild<QProgressDialog *>(QStringLiteral("dlgFileProgress")), nullptr);
+    doc->rtbText()->setSelStart(0);
+    QTest::keyClicks(doc->rtbText()->focusProxy(), QStringLiteral("x"));
+    cancelSoon();
+    EXPECT_FALSE(m_frame.files().SaveDocument());
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(disk(path), bytes);
+    EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("velky*")}, QDir::Files),
+              QStringList{QStringLiteral("velky.htm")});
+
+    EXPECT_TRUE(m_frame.files().SaveDocument());
+    EXPECT_EQ(disk(path), "x" + bytes);
 }
 
 } // namespace

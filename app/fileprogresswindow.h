@@ -1,0 +1,36 @@
+#pragma once
+
+#include "editor/fileaccess.h"
+
+#include <QString>
+
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+// The window with "Zrušit" shown while a large file is read or written; a small file shows
+// nothing. The window keeps the program responsive and its Cancel stops the work.
+class FileProgressWindow
+{
+public:
+    FileProgressWindow(QWidget *parent, const QString &label);
+    ~FileProgressWindow();
+    FileProgressWindow(const FileProgressWindow &) = delete;
+    FileProgressWindow &operator=(const FileProgressWindow &) = delete;
+
+    // Files from this size on show the window.
+    static constexpr qint64 kShowFrom = qint64(8) * 1024 * 1024;
+
+    FileProgress callback();
+    // Work that cannot be measured or stopped follows (the editor taking the text): the
+    // window, if shown, says so and loses its Cancel.
+    void busy(const QString &label);
+
+private:
+    bool step(qint64 done, qint64 total);
+
+    QWidget *m_parent;
+    QString m_label;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
