@@ -17,6 +17,7 @@
 #include "panel/filebrowserpanel.h"
 #include "panel/webpanel.h"
 #include "platform/services.h"
+#include "platform/twips.h"
 #include "print/printsettings.h"
 #include "tags/tagtoolbars.h"
 
@@ -167,7 +168,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setDocumentCommandsEnabled(false);
     // Designed size 9450 x 6390 twips.
     const double dpi = logicalDpiX();
-    resize(twipsToPixels(9450, dpi), twipsToPixels(6390, dpi));
+    resize(Twips::toPixels(9450, dpi), Twips::toPixels(6390, dpi));
 }
 
 frmMDI::~frmMDI()
@@ -258,7 +259,7 @@ void frmMDI::Load()
 
 void frmMDI::ResizeMDI()
 {
-    m_tbarWeb->setFixedWidth(twipsToPixels(m_sideWidth.twips(), logicalDpiX()));
+    m_tbarWeb->setFixedWidth(Twips::toPixels(m_sideWidth.twips(), logicalDpiX()));
 }
 
 void frmMDI::PlusBarFile()

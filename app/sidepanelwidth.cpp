@@ -21,8 +21,3 @@ void SidePanelWidth::MinusBarFile()
     if (m_twips >= kShrinkWhileAtLeast)
         m_twips -= kStep;
 }
-
-int twipsToPixels(double twips, double logicalDpi)
-{
-    return int(std::lround(twips * logicalDpi / 1440.0));
-}

@@ -18,6 +18,3 @@ public:
 private:
     double m_twips = kDefault;
 };
-
-// 1440 twips per inch.
-int twipsToPixels(double twips, double logicalDpi);

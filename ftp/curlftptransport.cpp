@@ -2,6 +2,7 @@
 
 #include "ftp/ftplogic.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QUrl>
@@ -45,7 +46,68 @@ const CurlErrorMap kCurlErrors[] = {
     {CURLE_FTP_WEIRD_227_FORMAT, FtpTransport::ErrorConnectionAborted},
     {CURLE_WRITE_ERROR, FtpTransport::ErrorWriteFault},
     {CURLE_READ_ERROR, FtpTransport::ErrorReadFault},
+    {CURLE_LOGIN_DENIED, FtpTransport::ErrorLoginFailed},
+    {CURLE_PEER_FAILED_VERIFICATION, FtpTransport::ErrorUntrustedServer},
+    {CURLE_SSL_CACERT_BADFILE, FtpTransport::ErrorUntrustedServer},
+    {CURLE_USE_SSL_FAILED, FtpTransport::ErrorSecureChannel},
+    {CURLE_SSL_CONNECT_ERROR, FtpTransport::ErrorSecureChannel},
+    {CURLE_SSH, FtpTransport::ErrorSecureChannel},
 };
+
+struct CzechDescription
+{
+    quint32 error;
+    const char *text;
+};
+
+// The failures of the secure protocols, said in Czech before the library's own words.
+const CzechDescription kDescriptions[] = {
+    {FtpTransport::ErrorLoginFailed, "Server odmítl uživatelské jméno nebo heslo"},
+    {FtpTransport::ErrorUntrustedServer,
+     "Server se neprokázal důvěryhodným certifikátem nebo známým klíčem, spojení bylo odmítnuto"},
+    {FtpTransport::ErrorSecureChannel, "Šifrované spojení se serverem se nepodařilo navázat"},
+};
+
+QString describe(quint32 error, const QString &libraryText)
+{
+    for (const CzechDescription &row : kDescriptions) {
+        if (row.error == error)
+            return QString::fromUtf8(row.text) + QLatin1String(": ") + libraryText;
+    }
+    return libraryText;
+}
+
+// Why a host key was refused goes into the QString the key data points at.
+int onSshKey(CURL *, const curl_khkey *, const curl_khkey *, curl_khmatch match, void *trouble)
+{
+    auto *text = static_cast<QString *>(trouble);
+    switch (match) {
+    case CURLKHMATCH_OK:
+        text->clear();
+        return CURLKHSTAT_FINE;
+    case CURLKHMATCH_MISMATCH:
+        *text = QStringLiteral("Klíč serveru se liší od klíče, který je o něm uložen mezi známými "
+                               "servery. Může jít o útok; spojení bylo odmítnuto.");
+        return CURLKHSTAT_REJECT;
+    default:
+        *text = QStringLiteral("Klíč serveru není mezi známými servery (~/.ssh/known_hosts); "
+                               "spojení bylo odmítnuto.");
+        return CURLKHSTAT_REJECT;
+    }
+}
+
+const char *schemeOf(FtpProtocol protocol, bool implicitTls)
+{
+    switch (protocol) {
+    case FtpProtocol::Sftp:
+        return "sftp://";
+    case FtpProtocol::Ftps:
+        return implicitTls ? "ftps://" : "ftp://";
+    case FtpProtocol::Ftp:
+        break;
+    }
+    return "ftp://";
+}
 
 quint32 mapCurlError(CURLcode code)
 {
@@ -80,6 +142,9 @@ struct CurlFtpTransport::Connection
     QString user;
     QString password;
     bool passive = true;
+    FtpProtocol protocol = FtpProtocol::Ftp;
+    bool implicitTls = false;
+    QString hostKeyTrouble;             // why the SSH host key was refused
     QStringList folder;                 // current folder below the login folder
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -104,6 +169,7 @@ struct CurlFtpTransport::Request
     enum Kind { Command, List, Get, Put } kind = Command;
     quint32 transferType = TransferBinary;
     QList<FtpFindData> entries;
+    QByteArray listing;                 // SFTP: the folder's long listing
     QSaveFile *out = nullptr;
     QFile *in = nullptr;
     quint32 localError = 0;
@@ -117,6 +183,12 @@ CurlFtpTransport::CurlFtpTransport()
 }
 
 CurlFtpTransport::~CurlFtpTransport() = default;
+
+void CurlFtpTransport::setTrustFiles(const QString &caFile, const QString &knownHostsFile)
+{
+    m_caFile = caFile;
+    m_knownHostsFile = knownHostsFile;
+}
 
 void CurlFtpTransport::setTimeouts(int connectSeconds, int responseSeconds)
 {
@@ -154,7 +226,7 @@ CurlFtpTransport::Connection *CurlFtpTransport::connection(Handle handle)
 
 QString CurlFtpTransport::url(const Connection &conn, const QString &name) const
 {
-    QByteArray text = "ftp://";
+    QByteArray text = schemeOf(conn.protocol, conn.implicitTls);
     if (conn.host.contains(QLatin1Char(':'))) {
         text += '[' + conn.host.toLatin1() + ']';
     } else {
@@ -162,10 +234,13 @@ QString CurlFtpTransport::url(const Connection &conn, const QString &name) const
         text += ace.isEmpty() ? QUrl::toPercentEncoding(conn.host) : ace;
     }
     text += ':' + QByteArray::number(conn.port) + '/';
+    // SFTP paths start at the file system's root; the login folder is the home.
+    if (conn.protocol == FtpProtocol::Sftp)
+        text += "~/";
     for (const QString &segment : conn.folder)
         text += encodeSegment(segment) + '/';
     if (name == QLatin1String("*"))
-        text += '*';
+        text += conn.protocol == FtpProtocol::Sftp ? "" : "*"; // SFTP lists a folder by its name
     else
         text += encodeSegment(name);
     return QString::fromLatin1(text);
@@ -191,7 +266,7 @@ FtpTransport::Handle CurlFtpTransport::internetConnect(Handle session, const Log
         fail(ErrorInvalidHandle);
         return 0;
     }
-    const FtpLogic::ServerAddress address = FtpLogic::parseServer(login.server);
+    const FtpLogic::ServerAddress address = FtpLogic::parseServer(login.server, login.protocol);
     if (!address.valid) {
         fail(ErrorInvalidServer, QStringLiteral("Neplatné jméno FTP serveru"));
         return 0;
@@ -205,6 +280,8 @@ FtpTransport::Handle CurlFtpTransport::internetConnect(Handle session, const Log
     conn->user = login.user;
     conn->password = login.password;
     conn->passive = login.passive;
+    conn->protocol = address.protocol;
+    conn->implicitTls = address.implicitTls;
     if (!conn->curl || !conn->multi) {
         fail(ErrorInternal);
         return 0;
@@ -379,6 +456,8 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
         break;
     case Request::List:
         target = url(conn, QStringLiteral("*"));
+        if (conn.protocol == FtpProtocol::Sftp)
+            break; // the long listing tells folders from files
         curl_easy_setopt(curl, CURLOPT_WILDCARDMATCH, 1L);
         curl_easy_setopt(curl, CURLOPT_CHUNK_BGN_FUNCTION, &CurlFtpTransport::onChunkBegin);
         curl_easy_setopt(curl, CURLOPT_CHUNK_DATA, this);
@@ -400,7 +479,32 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
     const QByteArray proxy = session ? session->proxy.toUtf8() : QByteArray();
 
     curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    const QByteArray caFile = QFile::encodeName(m_caFile);
+    const QByteArray knownHosts = QFile::encodeName(m_knownHostsFile.isEmpty()
+                                                        ? QDir::homePath() + QStringLiteral("/.ssh/known_hosts")
+                                                        : m_knownHostsFile);
+    switch (conn.protocol) {
+    case FtpProtocol::Ftp:
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        break;
+    case FtpProtocol::Ftps:
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, conn.implicitTls ? "ftps" : "ftp");
+        // TLS or nothing: the password is never sent in the clear.
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile.isEmpty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+        break;
+    case FtpProtocol::Sftp:
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "sftp");
+        curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+        curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
+        curl_easy_setopt(curl, CURLOPT_SSH_KEYFUNCTION, &onSshKey);
+        curl_easy_setopt(curl, CURLOPT_SSH_KEYDATA, &conn.hostKeyTrouble);
+        break;
+    }
     if (!conn.user.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -409,7 +513,7 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
     curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
     if (!proxy.isEmpty())
         curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
-    if (!conn.passive)
+    if (!conn.passive && conn.protocol != FtpProtocol::Sftp)
         curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, request.transferType == TransferAscii ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -431,6 +535,7 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
 
     m_pendingResponse.clear();
     m_pendingCode = 0;
+    conn.hostKeyTrouble.clear();
     m_request = &request;
     const auto result = CURLcode(run(conn, request));
     m_request = nullptr;
@@ -445,17 +550,27 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
         closeHandle(handle);
 
     m_lastCurlCode = int(result);
-    if (result == CURLE_OK)
+    if (result == CURLE_OK) {
+        if (request.kind == Request::List && conn.protocol == FtpProtocol::Sftp)
+            takeSftpListing(request.listing, &request.entries);
         return succeed();
+    }
     if (request.cancelled)
         fail(ErrorCancelled, QString::fromUtf8(curl_easy_strerror(result)));
     else if (request.localError)
         fail(request.localError, request.localErrorText);
-    else if (responseCode >= 400)
+    else if (responseCode >= 400 && conn.protocol == FtpProtocol::Ftp)
         fail(ErrorExtended);
-    else
-        fail(mapCurlError(result), QString::fromUtf8(conn.errorBuffer[0] ? conn.errorBuffer
-                                                                         : curl_easy_strerror(result)));
+    else if (responseCode >= 400 && conn.protocol == FtpProtocol::Ftps && result != CURLE_USE_SSL_FAILED
+             && result != CURLE_PEER_FAILED_VERIFICATION && result != CURLE_SSL_CONNECT_ERROR)
+        fail(ErrorExtended);
+    else {
+        const quint32 error = mapCurlError(result);
+        QString text = QString::fromUtf8(conn.errorBuffer[0] ? conn.errorBuffer : curl_easy_strerror(result));
+        if (!conn.hostKeyTrouble.isEmpty())
+            text = conn.hostKeyTrouble;
+        fail(error, describe(error, text));
+    }
     return false;
 }
 
@@ -553,8 +668,12 @@ size_t CurlFtpTransport::onWrite(char *data, size_t size, size_t count, void *se
 {
     Request *request = static_cast<CurlFtpTransport *>(self)->m_request;
     const size_t bytes = size * count;
+    if (request && request->kind == Request::List) {
+        request->listing.append(data, qsizetype(bytes));
+        return bytes;
+    }
     if (!request || !request->out)
-        return bytes; // listings and commands carry nothing we keep
+        return bytes; // commands carry nothing we keep
     if (request->out->write(data, qint64(bytes)) != qint64(bytes)) {
         request->localError = ErrorWriteFault;
         request->localErrorText = request->out->errorString();
@@ -605,4 +724,37 @@ long CurlFtpTransport::onChunkBegin(const void *info, void *self, int)
     }
     // Only the names are wanted, never the files' content.
     return CURL_CHUNK_BGN_FUNC_SKIP;
+}
+
+// An SFTP folder arrives as "ls -l" lines: a "d" first marks a folder, the name follows
+// the eighth field.
+void CurlFtpTransport::takeSftpListing(const QByteArray &listing, QList<FtpFindData> *entries) const
+{
+    for (const QByteArray &rawLine : listing.split('\n')) {
+        QByteArray line = rawLine;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        int at = 0;
+        for (int field = 0; field < 8 && at >= 0; ++field) {
+            at = line.indexOf(' ', at);
+            while (at >= 0 && at < line.size() && line.at(at) == ' ')
+                ++at;
+        }
+        if (at < 0 || at >= line.size())
+            continue;
+        QByteArray name = line.mid(at);
+        if (line.startsWith('l')) {
+            const int arrow = name.indexOf(" -> ");
+            if (arrow >= 0)
+                name.truncate(arrow);
+        }
+        if (name == "." || name == "..")
+            continue;
+        FtpFindData entry;
+        entry.fileName = QString::fromUtf8(name);
+        entry.attributes = line.startsWith('d') ? AttributeDirectory : AttributeNormal;
+        *entries << entry;
+    }
 }

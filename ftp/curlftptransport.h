@@ -24,6 +24,9 @@ public:
 
     // Limits for connecting and for each server answer (and a stalled data transfer).
     void setTimeouts(int connectSeconds, int responseSeconds);
+    // What servers are trusted by: certificate authorities (empty: the system's store)
+    // and SSH host keys (empty: the user's ~/.ssh/known_hosts).
+    void setTrustFiles(const QString &caFile, const QString &knownHostsFile);
 
     Handle internetOpen(const QString &proxy) override;
     Handle internetConnect(Handle session, const Login &login) override;
@@ -62,6 +65,7 @@ private:
     static size_t onRead(char *data, size_t size, size_t count, void *self);
     static int onProgress(void *self, qint64 dlTotal, qint64 dlNow, qint64 ulTotal, qint64 ulNow);
     static long onChunkBegin(const void *info, void *self, int remains);
+    void takeSftpListing(const QByteArray &listing, QList<FtpFindData> *entries) const;
     void takeResponseLine(const QByteArray &line);
 
     std::map<Handle, std::unique_ptr<Session>> m_sessions;
@@ -69,6 +73,8 @@ private:
     std::map<Handle, std::unique_ptr<Find>> m_finds;
     Handle m_lastHandle = 0;
 
+    QString m_caFile;
+    QString m_knownHostsFile;
     int m_connectTimeout = 30;
     int m_responseTimeout = 30;
     Progress m_progress;

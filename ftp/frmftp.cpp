@@ -22,6 +22,18 @@
 
 namespace {
 
+struct ProtocolChoice
+{
+    FtpProtocol protocol;
+    const char *text;
+};
+
+const ProtocolChoice kProtocols[] = {
+    {FtpProtocol::Ftp, "FTP"},
+    {FtpProtocol::Ftps, "FTPS (TLS)"},
+    {FtpProtocol::Sftp, "SFTP (SSH)"},
+};
+
 // A call shorter than this shows no progress window.
 constexpr int kProgressDelayMs = 500;
 
@@ -118,7 +130,16 @@ void frmFTP::buildUi()
     Frame2 = new QGroupBox(m_body);
     place(Frame2, "Frame2", 240, 1200, 9015, 1695);
     Label2 = label(Frame2, "Label2", QStringLiteral("Jméno FTP serveru:"), 240, 405, 1540);
-    txtServer = edit(Frame2, "txtServer", 1800, 360, 5295, 285);
+    txtServer = edit(Frame2, "txtServer", 1800, 360, 2895, 285);
+    lblProtocol = label(Frame2, "lblProtocol", QStringLiteral("Protokol:"), 4800, 405, 820);
+    cboProtocol = new QComboBox(Frame2);
+    place(cboProtocol, "cboProtocol", 5640, 330, 1455, 345);
+    for (const ProtocolChoice &choice : kProtocols)
+        cboProtocol->addItem(QString::fromUtf8(choice.text), int(choice.protocol));
+    cboProtocol->setCurrentIndex(0); // plain FTP, as before
+    lblProtocol->setBuddy(cboProtocol);
+    cboProtocol->setAccessibleName(QStringLiteral("Protokol"));
+    txtServer->setAccessibleName(QStringLiteral("Jméno FTP serveru"));
     Label3 = label(Frame2, "Label3", QStringLiteral("Uživatelské jméno:"), 240, 885, 1540);
     txtUser = edit(Frame2, "txtUser", 1800, 840, 2055, 285);
     label4 = label(Frame2, "label4", QStringLiteral("Heslo:"), 4080, 885, 900);
@@ -165,6 +186,8 @@ void frmFTP::wire()
     connect(cmdInternetOpen, &QPushButton::clicked, this, [this] { m_session->openSession(txtProxy->text()); });
     connect(cmdClosehOpen, &QPushButton::clicked, m_session, &FtpSession::closeAll);
     connect(cmdConnect, &QPushButton::clicked, this, &frmFTP::connectServer);
+    connect(txtServer, &QLineEdit::textChanged, this, &frmFTP::serverTextChanged);
+    connect(cboProtocol, &QComboBox::currentIndexChanged, this, [this] { SetUiState(m_session->sessionStarted()); });
     connect(cmdDisconnect, &QPushButton::clicked, m_session, &FtpSession::disconnectServer);
     connect(cbCancel, &QPushButton::clicked, this, &frmFTP::quit);
     connect(cmdGet, &QPushButton::clicked, this, &frmFTP::getFile);
@@ -240,6 +263,13 @@ void frmFTP::SetUiState(bool open)
                        static_cast<QWidget *>(cmdClosehOpen), static_cast<QWidget *>(optBin),
                        static_cast<QWidget *>(optAscii)})
         w->setEnabled(state.serverFields);
+    cboProtocol->setEnabled(state.serverFields);
+    // SFTP knows no passive mode and no text transfers.
+    if (protocol() == FtpProtocol::Sftp) {
+        chkPassive->setEnabled(false);
+        optAscii->setEnabled(false);
+        optBin->setChecked(true);
+    }
     cmdConnect->setEnabled(state.connect);
     cmdDisconnect->setEnabled(state.connected);
     cmdGet->setEnabled(state.connected);
@@ -263,7 +293,20 @@ void frmFTP::connectServer()
     login.user = txtUser->text();
     login.password = txtPassword->text();
     login.passive = chkPassive->isChecked();
+    login.protocol = protocol();
     m_session->connectServer(login);
+}
+
+FtpProtocol frmFTP::protocol() const
+{
+    return FtpProtocol(cboProtocol->currentData().toInt());
+}
+
+void frmFTP::serverTextChanged(const QString &text)
+{
+    FtpProtocol named;
+    if (FtpLogic::protocolOfPrefix(text, &named))
+        cboProtocol->setCurrentIndex(cboProtocol->findData(int(named)));
 }
 
 void frmFTP::quit()

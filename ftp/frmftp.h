@@ -45,6 +45,8 @@ private:
     void ClearFields();
 
     void connectServer();
+    void serverTextChanged(const QString &text);
+    FtpProtocol protocol() const;
     void quit();
     void getFile();
     void putFile();
@@ -71,6 +73,8 @@ private:
     QGroupBox *Frame2 = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *txtServer = nullptr;
+    QLabel *lblProtocol = nullptr;
+    QComboBox *cboProtocol = nullptr;
     QLabel *Label3 = nullptr;
     QLineEdit *txtUser = nullptr;
     QLabel *label4 = nullptr;

@@ -8,12 +8,53 @@
 
 namespace FtpLogic {
 
-ServerAddress parseServer(const QString &text)
+namespace {
+
+struct Scheme
+{
+    const char *prefix;
+    FtpProtocol protocol;
+    int port;
+    bool implicitTls;
+};
+
+const Scheme kSchemes[] = {
+    {"ftp://", FtpProtocol::Ftp, 21, false},
+    {"ftps://", FtpProtocol::Ftps, 990, true},
+    {"sftp://", FtpProtocol::Sftp, 22, false},
+};
+
+const Scheme *schemeOf(const QString &text)
+{
+    for (const Scheme &scheme : kSchemes) {
+        if (text.startsWith(QLatin1String(scheme.prefix), Qt::CaseInsensitive))
+            return &scheme;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool protocolOfPrefix(const QString &text, FtpProtocol *protocol)
+{
+    const Scheme *scheme = schemeOf(text.trimmed());
+    if (scheme && protocol)
+        *protocol = scheme->protocol;
+    return scheme != nullptr;
+}
+
+ServerAddress parseServer(const QString &text, FtpProtocol chosen)
 {
     ServerAddress address;
     QString rest = text.trimmed();
-    if (rest.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
-        rest = rest.mid(6);
+    address.protocol = chosen;
+    address.port = chosen == FtpProtocol::Sftp ? 22 : 21;
+    if (const Scheme *scheme = schemeOf(rest)) {
+        rest = rest.mid(int(qstrlen(scheme->prefix)));
+        address.protocol = scheme->protocol;
+        address.port = scheme->port;
+        address.implicitTls = scheme->implicitTls;
+    }
     while (rest.endsWith(QLatin1Char('/')))
         rest.chop(1);
     if (rest.isEmpty())

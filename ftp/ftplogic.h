@@ -4,6 +4,9 @@
 #include <QStringList>
 
 // Decisions of the FTP window that need no window: paths, names, enabled states, texts.
+// Plain FTP, FTP over TLS, or SFTP over SSH.
+enum class FtpProtocol { Ftp, Ftps, Sftp };
+
 namespace FtpLogic {
 
 struct ServerAddress
@@ -11,11 +14,17 @@ struct ServerAddress
     QString host;       // without brackets for IPv6
     int port = 21;
     bool valid = false;
+    FtpProtocol protocol = FtpProtocol::Ftp;
+    bool implicitTls = false;   // "ftps://": TLS from the first byte
 };
 
-// "host", "host:port", "[v6]:port" or a bare IPv6 address; an "ftp://" prefix and a
-// trailing "/" are tolerated.
-ServerAddress parseServer(const QString &text);
+// "host", "host:port", "[v6]:port" or a bare IPv6 address, and a trailing "/". A prefix
+// names the protocol: "ftp://", "ftps://" (TLS from the first byte, port 990) or
+// "sftp://" (port 22); without one the chosen protocol holds (FTPS then asks for TLS
+// on the FTP port 21).
+ServerAddress parseServer(const QString &text, FtpProtocol chosen = FtpProtocol::Ftp);
+// The protocol the text's prefix names; false when it has none.
+bool protocolOfPrefix(const QString &text, FtpProtocol *protocol);
 
 // The remote folder a tree path names: the server's name (when the path starts with it)
 // is cut off, and an empty result is the login folder "/".

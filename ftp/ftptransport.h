@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ftp/ftplogic.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -41,6 +43,9 @@ public:
     static constexpr quint32 ErrorCannotConnect = 12029;
     static constexpr quint32 ErrorConnectionAborted = 12030;
     static constexpr quint32 ErrorBusy = 12110;            // a call is already running
+    static constexpr quint32 ErrorLoginFailed = 12014;     // SFTP: user or password refused
+    static constexpr quint32 ErrorUntrustedServer = 12045; // certificate or host key not trusted
+    static constexpr quint32 ErrorSecureChannel = 12157;   // no TLS offered, or its handshake failed
 
     struct Login
     {
@@ -48,6 +53,8 @@ public:
         QString user;
         QString password;
         bool passive = true;
+        // A prefix of the server text ("ftps://", "sftp://") overrides it.
+        FtpProtocol protocol = FtpProtocol::Ftp;
     };
 
     struct Response

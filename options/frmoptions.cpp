@@ -1,6 +1,8 @@
 #include "options/frmoptions.h"
 
 #include "app/colornumber.h"
+#include "check/htmlcheckoptionspage.h"
+#include "check/htmlchecksettings.h"
 #include "editor/richtextbox.h"
 #include "options/listfile.h"
 #include "panel/standardlist.h"
@@ -74,6 +76,8 @@ frmOptions::frmOptions(const Start &start, QWidget *parent)
     tabs->addTab(buildStandardsTab(), QStringLiteral("Web standardy"));
     tabs->addTab(buildDataTab(), QStringLiteral("Data"));
     tabs->addTab(buildMetaTab(), QStringLiteral("Meta"));
+    m_check = new HtmlCheckOptionsPage(tabs);
+    tabs->addTab(m_check, QStringLiteral("Kontrola HTML"));
     layout->addWidget(tabs);
 
     auto *buttons = new QHBoxLayout;
@@ -315,6 +319,7 @@ void frmOptions::Load(const Start &start)
     setFontColour(kButtonText);
     const QColor bg = start.background.isValid() ? start.background : palette().color(QPalette::Base);
     setBackground(ColorNumber::fromColor(bg));
+    m_check->load(HtmlCheckSettings::read());
 }
 
 void frmOptions::setBackground(qint32 colour)
@@ -378,6 +383,7 @@ void frmOptions::accept()
 {
     // OK writes and leaves the window open; "Zrušit" closes it.
     Options::writeSettings(fields());
+    HtmlCheckSettings::write(m_check->options());
 }
 
 void frmOptions::chooseStandard(const QString &name)

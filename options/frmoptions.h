@@ -12,10 +12,11 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class HtmlCheckOptionsPage;
 class RichTextBox;
 
 // The options window: defaults of new documents and the splash switch, the reference
-// data files, the URL history lists and the author and copyright texts.
+// data files, the URL history lists, the author and copyright texts and the HTML checker.
 class frmOptions : public QDialog
 {
     Q_OBJECT
@@ -76,6 +77,8 @@ private:
 
     QLineEdit *m_authors[5] = {};
     QLineEdit *m_copyright = nullptr;
+
+    HtmlCheckOptionsPage *m_check = nullptr;
 };
 
 // The Tools menu's "Možnosti...": the window opened modally over the active document.

@@ -7,7 +7,7 @@ packages=(
   libgl1-mesa-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
-  python3-pyftpdlib vsftpd
+  python3-pyftpdlib vsftpd openssl openssh-server openssh-client
   poppler-utils
   desktop-file-utils appstream file dpkg-dev
   libxml2-utils

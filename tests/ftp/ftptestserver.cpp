@@ -159,6 +159,18 @@ bool FtpTestServer::startVsftpd()
     };
     if (!root)
         lines << QStringLiteral("run_as_launching_user=YES");
+    if (m_mode == QLatin1String("tls") || m_mode == QLatin1String("implicit")) {
+        if (!makeCertificate())
+            return false;
+        lines << QStringLiteral("ssl_enable=YES") << QStringLiteral("allow_anon_ssl=YES")
+              << QStringLiteral("force_anon_logins_ssl=YES") << QStringLiteral("force_anon_data_ssl=YES")
+              << QStringLiteral("force_local_logins_ssl=YES") << QStringLiteral("force_local_data_ssl=YES")
+              << QStringLiteral("require_ssl_reuse=NO")
+              << QStringLiteral("rsa_cert_file=%1/server.pem").arg(m_dir.path())
+              << QStringLiteral("rsa_private_key_file=%1/server.key").arg(m_dir.path());
+        if (m_mode == QLatin1String("implicit"))
+            lines << QStringLiteral("implicit_ssl=YES");
+    }
     const QString config = m_dir.path() + QStringLiteral("/vsftpd.conf");
     writeBytes(config, lines.join(QLatin1Char('\n')).toUtf8() + '\n');
     QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
@@ -168,6 +180,32 @@ bool FtpTestServer::startVsftpd()
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
     return m_process.waitForStarted(5000);
+}
+
+// A certificate authority and a server certificate for 127.0.0.1 that it signed.
+bool FtpTestServer::makeCertificate()
+{
+    const QString dir = m_dir.path();
+    if (QFileInfo::exists(dir + QStringLiteral("/server.pem")))
+        return true;
+    const auto run = [this](const QStringList &arguments) {
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::MergedChannels);
+        openssl.start(QStringLiteral("openssl"), arguments);
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+            m_error = QStringLiteral("openssl: ") + QString::fromUtf8(openssl.readAll());
+            return false;
+        }
+        return true;
+    };
+    writeBytes(dir + QStringLiteral("/san.ext"), "subjectAltName=IP:127.0.0.1\n");
+    return run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Test CA",
+                "-keyout", dir + "/ca.key", "-out", dir + "/ca.pem"})
+           && run({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout",
+                   dir + "/server.key", "-out", dir + "/server.csr"})
+           && run({"x509", "-req", "-in", dir + "/server.csr", "-CA", dir + "/ca.pem", "-CAkey",
+                   dir + "/ca.key", "-CAcreateserial", "-days", "2", "-extfile", dir + "/san.ext",
+                   "-out", dir + "/server.pem"});
 }
 
 bool FtpTestServer::waitForPort()

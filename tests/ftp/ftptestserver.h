@@ -11,7 +11,9 @@ class FtpTestServer
 public:
     enum class Kind { Pyftpdlib, Vsftpd };
 
-    // mode is one of the modes of tests/data/ftp/ftpserver.py (pyftpdlib only).
+    // mode is one of the modes of tests/data/ftp/ftpserver.py for pyftpdlib; for vsftpd
+    // "tls" (TLS required after AUTH TLS) or "implicit" (TLS from the first byte), each
+    // with a certificate for 127.0.0.1 signed by caFile().
     explicit FtpTestServer(Kind kind, const QString &mode = QStringLiteral("normal"));
     ~FtpTestServer();
 
@@ -32,6 +34,8 @@ public:
     // vsftpd refuses to serve a writable anonymous login folder.
     bool rootWritable() const { return m_kind == Kind::Pyftpdlib; }
     QString log() const;
+    // The authority that signed a TLS server's certificate.
+    QString caFile() const { return m_dir.path() + QStringLiteral("/ca.pem"); }
     QString error() const { return m_error; }
 
     static QString kindName(Kind kind);
@@ -39,6 +43,7 @@ public:
 private:
     bool startPyftpdlib();
     bool startVsftpd();
+    bool makeCertificate();
     bool waitForPort();
 
     Kind m_kind;

@@ -7,6 +7,8 @@
 #include "support/fakeservices.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -577,6 +579,60 @@ TEST(FtpWindow, AServerThatNeverAnswersShowsTheProgressWindowAndCanBeCancelled)
     // Back where it was: the session is open, ready for another try.
     EXPECT_TRUE(w.enabled("cmdConnect"));
     EXPECT_FALSE(w.enabled("cmdDisconnect"));
+    EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
+}
+
+TEST(FtpWindow, ProtocolChoiceFollowsTheAddressAndDisablesWhatSftpLacks)
+{
+    ScopedFakeServices fake;
+    Window w;
+    auto *protocol = w.find<QComboBox>("cboProtocol");
+    QStringList items;
+    for (int i = 0; i < protocol->count(); ++i)
+        items << protocol->itemText(i);
+    EXPECT_EQ(items, QStringList({"FTP", "FTPS (TLS)", "SFTP (SSH)"}));
+    EXPECT_EQ(protocol->currentText(), "FTP");
+    EXPECT_EQ(w.find<QLabel>("lblProtocol")->text(), "Protokol:");
+    EXPECT_EQ(w.find<QLabel>("lblProtocol")->buddy(), protocol);
+    EXPECT_FALSE(protocol->isEnabled());
+
+    w.start();
+    EXPECT_TRUE(protocol->isEnabled());
+    w.type("txtServer", "sftp://host:2222");
+    EXPECT_EQ(protocol->currentText(), "SFTP (SSH)");
+    EXPECT_FALSE(w.enabled("chkPassive"));
+    EXPECT_FALSE(w.enabled("optAscii"));
+    EXPECT_TRUE(w.find<QRadioButton>("optBin")->isChecked());
+    w.type("txtServer", "ftps://host");
+    EXPECT_EQ(protocol->currentText(), "FTPS (TLS)");
+    EXPECT_TRUE(w.enabled("chkPassive"));
+    EXPECT_TRUE(w.enabled("optAscii"));
+    // Typed without a prefix, the choice stays.
+    w.type("txtServer", "host");
+    EXPECT_EQ(protocol->currentText(), "FTPS (TLS)");
+}
+
+TEST(FtpWindow, FtpsChosenAgainstAPlainServerIsRefusedBeforeThePassword)
+{
+    ScopedFakeServices fake;
+    FtpTestServer server(Kind::Vsftpd);
+    fillStandard(server.root());
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    const QString password = "Secr3tWord";
+    Window w;
+    w.start();
+    w.find<QComboBox>("cboProtocol")->setCurrentIndex(1);
+    fake->messageAnswers.enqueue(Services::Answer::No);
+    w.type("txtServer", server.address());
+    w.type("txtUser", "anonymous");
+    w.type("txtPassword", password);
+    w.click("cmdConnect");
+    ASSERT_EQ(fake->messages.size(), 1) << qPrintable(texts(fake.get()).join('|'));
+    EXPECT_TRUE(fake->messages[0].text.startsWith(QStringLiteral("InternetConnect Chyba: 12157 (Šifrované spojení")))
+        << qPrintable(fake->messages[0].text);
+    EXPECT_FALSE(fake->messages[0].text.contains(password));
+    EXPECT_FALSE(server.log().contains("\"PASS")) << qPrintable(server.log());
+    EXPECT_TRUE(w.enabled("cmdConnect"));
     EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
 }
 

@@ -105,3 +105,37 @@ TEST(FtpLogic, VolumeRootsStartWithTheFileSystemRoot)
     EXPECT_EQ(roots.first(), "/");
     EXPECT_EQ(roots.count("/"), 1);
 }
+
+TEST(FtpLogic, PrefixesNameTheProtocolAndItsPort)
+{
+    struct Row
+    {
+        const char *text;
+        FtpProtocol chosen;
+        FtpProtocol protocol;
+        int port;
+        bool implicitTls;
+    };
+    const Row rows[] = {
+        {"host", FtpProtocol::Ftp, FtpProtocol::Ftp, 21, false},
+        {"host", FtpProtocol::Ftps, FtpProtocol::Ftps, 21, false}, // explicit TLS on the FTP port
+        {"host", FtpProtocol::Sftp, FtpProtocol::Sftp, 22, false},
+        {"host:2121", FtpProtocol::Ftps, FtpProtocol::Ftps, 2121, false},
+        {"ftps://host", FtpProtocol::Ftp, FtpProtocol::Ftps, 990, true},
+        {"FTPS://host:2990/", FtpProtocol::Ftp, FtpProtocol::Ftps, 2990, true},
+        {"sftp://host", FtpProtocol::Ftp, FtpProtocol::Sftp, 22, false},
+        {"sftp://[::1]:2222", FtpProtocol::Ftps, FtpProtocol::Sftp, 2222, false},
+        {"ftp://host", FtpProtocol::Sftp, FtpProtocol::Ftp, 21, false},
+    };
+    for (const Row &row : rows) {
+        const ServerAddress address = parseServer(QString::fromUtf8(row.text), row.chosen);
+        EXPECT_TRUE(address.valid) << row.text;
+        EXPECT_EQ(address.protocol, row.protocol) << row.text;
+        EXPECT_EQ(address.port, row.port) << row.text;
+        EXPECT_EQ(address.implicitTls, row.implicitTls) << row.text;
+    }
+    FtpProtocol named = FtpProtocol::Ftp;
+    EXPECT_TRUE(protocolOfPrefix(" sftp://h", &named));
+    EXPECT_EQ(named, FtpProtocol::Sftp);
+    EXPECT_FALSE(protocolOfPrefix("h", &named));
+}

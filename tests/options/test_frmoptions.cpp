@@ -2,6 +2,7 @@
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "app/settingskeys.h"
+#include "check/htmlchecksettings.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
@@ -20,6 +21,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -124,6 +127,38 @@ TEST_F(OptionsTest, OkWritesAndStaysOpenAndTheNextDocumentUsesTheFont)
     click("cbCancel");
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(SettingsKeys::read(SettingsKeys::Intro), QStringLiteral("0"));
+}
+
+TEST_F(OptionsTest, CheckerPageShowsAndWritesItsSection)
+{
+    HtmlCheckSettings::write(HtmlCheckOptions{true, 4, 2, 80});
+    auto *tabs = child<QTabWidget>("SSTab1");
+    tabs->setCurrentWidget(child<QWidget>("pgHtmlCheck"));
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Kontrola HTML"));
+    EXPECT_EQ(child<QComboBox>("cboCheckOutput")->currentText(), QStringLiteral("XHTML"));
+    EXPECT_EQ(child<QSpinBox>("spnCheckIndent")->value(), 4);
+    EXPECT_EQ(child<QComboBox>("cboCheckAccess")->currentIndex(), 2);
+    EXPECT_EQ(child<QSpinBox>("spnCheckWrap")->value(), 80);
+
+    // Reached from the keyboard through the labels' accelerators.
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), child<QSpinBox>("spnCheckWrap"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+    EXPECT_EQ(child<QSpinBox>("spnCheckWrap")->value(), 0);
+    child<QComboBox>("cboCheckOutput")->setCurrentIndex(0);
+    child<QSpinBox>("spnCheckIndent")->setValue(0);
+    child<QComboBox>("cboCheckAccess")->setCurrentIndex(3);
+    click("cbOK");
+
+    const HtmlCheckOptions stored = HtmlCheckSettings::read();
+    EXPECT_FALSE(stored.xhtml);
+    EXPECT_EQ(stored.indentSpaces, 0);
+    EXPECT_EQ(stored.accessibility, 3);
+    EXPECT_EQ(stored.wrapColumn, 0);
+    EXPECT_EQ(SettingsKeys::read(HtmlCheckSettings::Accessibility), QStringLiteral("3"));
 }
 
 TEST_F(OptionsTest, InstallationDefaults)
