@@ -7,6 +7,8 @@
 #include "support/fakeservices.h"
 #include "tags/tagdialogs.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -143,6 +146,38 @@ TEST_F(TagDialogTest, EveryDialogOpensWithItsTitleAndButtons)
         }
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog->isVisible()) << d.name;
+    }
+}
+
+// Every window, the builder, the colour picker and the chart included: a label with an
+// accelerator leads to its field, and every working control takes Tab focus and has a name a
+// screen reader can say.
+TEST_F(TagDialogTest, EveryControlIsReachableByKeyboardAndNamed)
+{
+    const QRegularExpression mnemonic(q("&[^&]"));
+    for (const QString &name : TagDialogs::names()) {
+        QDialog *dialog = open(qPrintable(name));
+        ASSERT_NE(dialog, nullptr);
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->text().contains(mnemonic))
+                EXPECT_NE(label->buddy(), nullptr) << name.toStdString() << " " << label->text().toStdString();
+        }
+        for (QWidget *w : dialog->findChildren<QWidget *>()) {
+            bool inner = false;  // parts of a combo box or a tab bar
+            for (QWidget *p = w->parentWidget(); p && p != dialog; p = p->parentWidget())
+                inner = inner || qobject_cast<QComboBox *>(p) || qobject_cast<QTabBar *>(p);
+            const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
+                                 || qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+                                 || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QListWidget *>(w);
+            if (inner || !control || !w->isEnabled())
+                continue;
+            const std::string where = name.toStdString() + " " + w->objectName().toStdString();
+            EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << where;
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+            ASSERT_NE(a, nullptr) << where;
+            EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << where;
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
     }
 }
 
