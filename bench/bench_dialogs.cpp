@@ -1,12 +1,14 @@
-// Opening every fill-in dialog next to an empty QDialog, and the table dialog's 100 x 20
-// table next to a bare QPlainTextEdit taking the same text. Prints medians and ratios; run by
-// hand (offscreen).
+// Opening every fill-in dialog next to an empty QDialog, the table dialog's 100 x 20 table
+// next to a bare QPlainTextEdit taking the same text, and a 10 MB style sheet in the style
+// builder next to a bare QPlainTextEdit's setPlainText. Prints medians and ratios; run by hand
+// (offscreen).
 #include "app/programfolder.h"
 #include "editor/richtextbox.h"
 #include "platform/silentservices.h"
 #include "tags/tabletag.h"
 #include "tags/tagdialogs.h"
 #include "tags/richtexttarget.h"
+#include "tags/textfeed.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -45,11 +47,60 @@ double openTime(Open open, int runs)
     return median(times);
 }
 
+// The offscreen platform reports every window it cannot raise; the figures drown in it.
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("This plugin")))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// The builder's sheet box fed piece by piece: the longest time the window does not answer,
+// and the time until the whole text is in.
+void sheetFigures()
+{
+    QString sheet;
+    while (sheet.size() < 10 * 1024 * 1024)
+        sheet += QStringLiteral("p.c { color: #FF8000; margin: 0; }\n");
+    QPlainTextEdit bare;
+    bare.resize(600, 200);
+    bare.setLineWrapMode(QPlainTextEdit::NoWrap);
+    bare.show();
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    bare.setPlainText(sheet);
+    QApplication::processEvents();
+    const double bareMs = t.nsecsElapsed() / 1e6;
+
+    QPlainTextEdit box;
+    box.resize(600, 200);
+    box.setLineWrapMode(QPlainTextEdit::NoWrap);
+    box.show();
+    QApplication::processEvents();
+    TextFeed feed(&box);
+    double longest = 0;
+    t.start();
+    QElapsedTimer pause;
+    pause.start();
+    feed.start(sheet);
+    longest = pause.nsecsElapsed() / 1e6;
+    while (feed.busy()) {
+        pause.start();
+        QApplication::processEvents();
+        longest = std::max(longest, pause.nsecsElapsed() / 1e6);
+    }
+    const double total = t.nsecsElapsed() / 1e6;
+    std::printf("10 MB style sheet: longest pause %.1f ms (bare setPlainText freezes %.0f ms, ratio %.3f); "
+                "all in after %.0f ms (ratio %.2f)\n",
+                longest, bareMs, bareMs > 0 ? longest / bareMs : 0, total, bareMs > 0 ? total / bareMs : 0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qInstallMessageHandler(quiet);
     QApplication app(argc, argv);
     SilentServices services;
     Services::install(&services);
@@ -103,6 +154,7 @@ int main(int argc, char **argv)
     }
     const double o = median(ours), p = median(plain);
     std::printf("table 100 x 20: %.2f ms, bare QPlainTextEdit %.2f ms, ratio %.1f\n", o, p, p > 0 ? o / p : 0);
+    sheetFigures();
     Services::install(nullptr);
     return 0;
 }

@@ -5,13 +5,14 @@
 #include "editor/richtextbox.h"
 #include "platform/cp1250.h"
 #include "tags/richtexttarget.h"
+#include "tags/textfeed.h"
 #include "tags/taglists.h"
 #include "tags/urlfield.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
+#include <QLocale>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,6 @@
 namespace {
 
 const QString kCrlf = QStringLiteral("\r\n");
-constexpr qint64 kMaxSheetBytes = 1024 * 1024;
 
 // The boxes show text with plain line breaks; the builder's texts use CR LF.
 QString fromBox(const QPlainTextEdit *box)
@@ -385,8 +385,9 @@ void frmHstyle::buildRule(QWidget *tab)
         buttons->addWidget(b);
         return b;
     };
-    connect(button("cmdToFile", "Do souboru", "Připojit pravidlo k souboru stylů (záložka Soubor)"),
-            &QPushButton::clicked, this, &frmHstyle::toFile);
+    QPushButton *toFile = button("cmdToFile", "Do souboru", "Připojit pravidlo k souboru stylů (záložka Soubor)");
+    m_sheetWriters.append(toFile);
+    connect(toFile, &QPushButton::clicked, this, &frmHstyle::toFile);
     connect(button("cmgTtag", "Přímý styl", "Vložit deklarace do dokumentu jako atribut STYLE"), &QPushButton::clicked,
             this, &frmHstyle::directStyle);
     connect(button("cmdTdoc", "Třída stylu", "Vložit atribut CLASS a pravidlo do bloku STYLE dokumentu"),
@@ -417,6 +418,10 @@ void frmHstyle::buildFile(QWidget *tab)
     layout->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, &frmHstyle::saveSheet);
     connect(open, &QPushButton::clicked, this, &frmHstyle::openSheet);
+    m_sheetWriters.append(save);
+    m_sheetWriters.append(open);
+    m_sheetFeed = new TextFeed(m_txtFile);
+    connect(m_sheetFeed, &TextFeed::finished, this, [this] { setSheetBusy(false); });
 }
 
 // ---- fields ---------------------------------------------------------------------------
@@ -561,25 +566,30 @@ void frmHstyle::openSheet()
     if (path.isEmpty())
         return;
     m_fileName = path;
-    // The sheet box is for style sheets people write; a file of megabytes would freeze it.
-    const qint64 size = QFileInfo(path).size();
-    if (size > kMaxSheetBytes) {
-        services().message(QStringLiteral("Soubor %1 je příliš velký (%2 kB). Editor stylů otevře soubory "
-                                          "do %3 kB.")
-                               .arg(path)
-                               .arg(size / 1024)
-                               .arg(kMaxSheetBytes / 1024),
-                           Services::Buttons::Ok, Services::Icon::Warning);
-        return;
-    }
     const ReadResult read = readDocumentFile(path);
     if (!read.ok) {
         services().message(QStringLiteral("Soubor %1 nelze otevřít.\n%2").arg(path, read.error),
                            Services::Buttons::Ok, Services::Icon::Critical);
         return;
     }
+    QString text = toBox(read.isRtf ? Cp1250::decode(read.rtf) : read.text);
+    if (TextFeed::longestLine(text) > TextFeed::kLongestLine) {
+        services().message(QStringLiteral("Soubor %1 obsahuje řádek delší než %2 znaků. Editor stylů "
+                                          "takový soubor nezobrazí.")
+                               .arg(path, QLocale().toString(TextFeed::kLongestLine)),
+                           Services::Buttons::Ok, Services::Icon::Warning);
+        return;
+    }
     m_format = read.format;
-    m_txtFile->setPlainText(toBox(read.isRtf ? Cp1250::decode(read.rtf) : read.text));
+    // A sheet of megabytes arrives piece by piece; nothing may write into it or save it meanwhile.
+    setSheetBusy(true);
+    m_sheetFeed->start(std::move(text));
+}
+
+void frmHstyle::setSheetBusy(bool busy)
+{
+    for (QWidget *w : std::as_const(m_sheetWriters))
+        w->setEnabled(!busy);
 }
 
 void frmHstyle::saveSheet()

@@ -12,6 +12,7 @@ class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
+class TextFeed;
 class UrlField;
 
 // The CSS style builder: property tabs that append declarations to a rule, the rule's three
@@ -68,6 +69,7 @@ private:
     void directStyle();
     void openSheet();
     void saveSheet();
+    void setSheetBusy(bool busy);
 
     TagDialog::DocumentProvider m_document;
     QTabWidget *m_tabs = nullptr;
@@ -118,6 +120,8 @@ private:
     QPlainTextEdit *m_txtCss = nullptr;
     QCheckBox *m_chbImportant = nullptr;
     QPlainTextEdit *m_txtFile = nullptr;
+    TextFeed *m_sheetFeed = nullptr;
+    QList<QWidget *> m_sheetWriters;  // what writes into or saves the sheet
 
     QString m_fileName;       // what the file dialog last held
     DocumentFormat m_format;  // how the opened style sheet was written

@@ -54,7 +54,11 @@ frmHtmlSymbols::frmHtmlSymbols(TagDialog::DocumentProvider document, QWidget *pa
         button->setCheckable(true);
         button->setAutoDefault(false);
         button->setEnabled(HtmlSymbols::defined(code));
-        button->setAccessibleName(ch.isEmpty() ? QStringLiteral("nepoužitý kód %1").arg(code) : ch);
+        // A screen reader cannot say a no-break space or a soft hyphen by itself.
+        const bool invisible = !ch.isEmpty() && (ch.trimmed().isEmpty() || ch.at(0).category() == QChar::Other_Format);
+        button->setAccessibleName(ch.isEmpty()  ? QStringLiteral("nepoužitý kód %1").arg(code)
+                                  : invisible ? QStringLiteral("neviditelný znak, kód %1").arg(code)
+                                              : ch);
         button->setGeometry(HtmlSymbols::column(code) * kButtonPixels, HtmlSymbols::row(code) * kButtonPixels,
                             kButtonPixels, kButtonPixels);
         button->installEventFilter(this);

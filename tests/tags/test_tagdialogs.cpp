@@ -7,6 +7,8 @@
 #include "support/fakeservices.h"
 #include "tags/tagdialogs.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -143,6 +146,38 @@ TEST_F(TagDialogTest, EveryDialogOpensWithItsTitleAndButtons)
         }
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog->isVisible()) << d.name;
+    }
+}
+
+// Every window, the builder, the colour picker and the chart included: a label with an
+// accelerator leads to its field, and every working control takes Tab focus and has a name a
+// screen reader can say.
+TEST_F(TagDialogTest, EveryControlIsReachableByKeyboardAndNamed)
+{
+    const QRegularExpression mnemonic(q("&[^&]"));
+    for (const QString &name : TagDialogs::names()) {
+        QDialog *dialog = open(qPrintable(name));
+        ASSERT_NE(dialog, nullptr);
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->text().contains(mnemonic))
+                EXPECT_NE(label->buddy(), nullptr) << name.toStdString() << " " << label->text().toStdString();
+        }
+        for (QWidget *w : dialog->findChildren<QWidget *>()) {
+            bool inner = false;  // parts of a combo box or a tab bar
+            for (QWidget *p = w->parentWidget(); p && p != dialog; p = p->parentWidget())
+                inner = inner || qobject_cast<QComboBox *>(p) || qobject_cast<QTabBar *>(p);
+            const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
+                                 || qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+                                 || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QListWidget *>(w);
+            if (inner || !control || !w->isEnabled())
+                continue;
+            const std::string where = name.toStdString() + " " + w->objectName().toStdString();
+            EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << where;
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+            ASSERT_NE(a, nullptr) << where;
+            EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << where;
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
     }
 }
 
@@ -561,28 +596,61 @@ TEST_F(TagDialogTest, StyleSheetSavedReopensWithTheSameText)
     EXPECT_EQ(child<QPlainTextEdit>("txtFile")->toPlainText(), sheet);
 }
 
-TEST_F(TagDialogTest, StyleSheetHugeIsRefusedBinaryOpens)
+TEST_F(TagDialogTest, StyleSheetHugeOrBinaryOpensWithoutStalling)
 {
     QByteArray binary;
     for (int i = 0; i < 2000; ++i)
         binary += QByteArray("p { color: red; }\r\n\0\x01\xff\xfe\x81", 25);
     writeFile("binary.css", binary);
-    QByteArray huge(10 * 1024 * 1024, 'a');
+    QByteArray huge;
+    while (huge.size() < 10 * 1024 * 1024)
+        huge += "p.c { color: #FF8000; margin: 0; }\r\n";
     writeFile("big.css", huge);
+    writeFile("oneline.css", QByteArray(10 * 1024 * 1024, 'a'));
     open("frmHstyle");
+    auto *sheet = child<QPlainTextEdit>("txtFile");
+    auto *save = child<QPushButton>("cmdFileSave");
+    auto loaded = [&sheet] { return !sheet->isReadOnly(); };
+
     m_fake->openAnswers.enqueue(QDir(m_folder.path()).filePath(q("binary.css")));
     QTest::mouseClick(child<QPushButton>("cmdOpen"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(), 30000);
     EXPECT_TRUE(m_fake->messages.isEmpty());
-    EXPECT_EQ(child<QPlainTextEdit>("txtFile")->blockCount(), 2001);
-    const QString before = child<QPlainTextEdit>("txtFile")->toPlainText();
+    EXPECT_EQ(sheet->blockCount(), 2001);
+
+    // The first part shows at once; nothing writes into or saves the sheet until the rest is in.
     m_fake->openAnswers.enqueue(QDir(m_folder.path()).filePath(q("big.css")));
     QElapsedTimer t;
     t.start();
     QTest::mouseClick(child<QPushButton>("cmdOpen"), Qt::LeftButton);
     EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_GT(sheet->blockCount(), 1);
+    EXPECT_TRUE(sheet->isReadOnly());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("cmdToFile")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(), 120000);
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+    EXPECT_EQ(sheet->toPlainText(), QString::fromLatin1(huge).replace(q("\r\n"), q("\n")));
+    const QString copy = QDir(m_folder.path()).filePath(q("copy.css"));
+    m_fake->saveAnswers.enqueue(copy);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QFile saved(copy);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == huge);
+
+    // One line of megabytes would stall any text box: refused with the reason, the text kept.
+    open("frmHstyle");
+    sheet = child<QPlainTextEdit>("txtFile");
+    sheet->setPlainText(q("p { }"));
+    m_fake->openAnswers.enqueue(QDir(m_folder.path()).filePath(q("oneline.css")));
+    t.start();
+    QTest::mouseClick(child<QPushButton>("cmdOpen"), Qt::LeftButton);
+    EXPECT_LT(t.elapsed(), 2000);
     ASSERT_EQ(m_fake->messages.size(), 1);
-    EXPECT_TRUE(m_fake->messages.first().text.contains(q("příliš velký")));
-    EXPECT_EQ(child<QPlainTextEdit>("txtFile")->toPlainText(), before);
+    EXPECT_TRUE(m_fake->messages.first().text.contains(q("řádek delší")));
+    EXPECT_EQ(sheet->toPlainText(), q("p { }"));
+    EXPECT_FALSE(sheet->isReadOnly());
     EXPECT_FALSE(closed());
 }
 
