@@ -1,6 +1,8 @@
 // Replace all and HTML compression through the real document window, each next to a bare
 // Qt editor doing the same work in the same run. Prints times and ratios; run by hand
-// (offscreen): bench_find [replace] [compress] [large]
+// (offscreen): bench_find [replace] [compress] [large]. Times are processor time of this
+// thread (offscreen painting happens here too): other work on a shared machine does not
+// move them.
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "editor/compressioncommands.h"
@@ -13,7 +15,6 @@
 #include "platform/silentservices.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -40,9 +42,22 @@ QString htmlText(int lines, const QString &word)
     return text;
 }
 
-double msSince(const QElapsedTimer &t)
+double cpuMs()
 {
-    return t.nsecsElapsed() / 1e6;
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct CpuTimer
+{
+    void start() { begun = cpuMs(); }
+    double begun = 0;
+};
+
+double msSince(const CpuTimer &t)
+{
+    return cpuMs() - t.begun;
 }
 
 void writeFile(const QString &path, const QString &text)
@@ -55,7 +70,7 @@ void writeFile(const QString &path, const QString &text)
 // Opens the file in the program and returns the milliseconds it took, events included.
 double openInProgram(frmMDI &frame, const QString &path)
 {
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     frame.files().openPath(path);
     QApplication::processEvents();
@@ -77,7 +92,7 @@ double bareOpen(const QString &text)
     QPlainTextEdit bare;
     bare.setLineWrapMode(QPlainTextEdit::NoWrap);
     bare.show();
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     bare.setPlainText(text);
     QApplication::processEvents();
@@ -93,7 +108,7 @@ double bareReplaceAll(const QString &text, const QString &find, const QString &w
     bare.show();
     bare.setPlainText(text);
     QApplication::processEvents();
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     QTextDocument *doc = bare.document();
     QTextCursor block(doc);
@@ -161,7 +176,7 @@ int main(int argc, char **argv)
         state.ReplaceString = word;
         state.ReplaceWith = replacement;
         state.ReplaceMatchCase = 1;
-        QElapsedTimer t;
+        CpuTimer t;
         t.start();
         SearchCommands::ReplaceAll(*box);
         QApplication::processEvents();
@@ -192,7 +207,7 @@ int main(int argc, char **argv)
         const auto best = [](const std::function<void()> &work) {
             double least = 1e300;
             for (int i = 0; i < 3; ++i) {
-                QElapsedTimer t;
+                CpuTimer t;
                 t.start();
                 work();
                 least = std::min(least, msSince(t));
@@ -214,7 +229,7 @@ int main(int argc, char **argv)
 
         const double open = openInProgram(frame, path);
         frmDoc *doc = frame.ActiveForm();
-        QElapsedTimer t;
+        CpuTimer t;
         t.start();
         CompressionCommands::CompressHtml(*doc->rtbText());
         QApplication::processEvents();
@@ -242,7 +257,7 @@ int main(int argc, char **argv)
         SearchState &state = searchState();
         state.FindDirection = 1;
         state.FindRestart = true;
-        QElapsedTimer t;
+        CpuTimer t;
         // Each search with the paint it causes: the window is frozen until both are done.
         const auto findShown = [&box] {
             SearchCommands::FindText(*box);

@@ -2,19 +2,23 @@
 
 #include "colour/lazyhighlighter.h"
 
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const char kProperty[] = "lantoraHighlighter";
 }
 
-ViewportColouring::ViewportColouring(QAbstractScrollArea *view, LazyHighlighter *highlighter, BlockAt blockAt)
-    : QObject(view), m_view(view), m_highlighter(highlighter), m_blockAt(std::move(blockAt))
+ViewportColouring::ViewportColouring(QAbstractScrollArea *view, LazyHighlighter *highlighter, BlockAt blockAt,
+                                     PageBlocks pageBlocks)
+    : QObject(view), m_view(view), m_highlighter(highlighter), m_blockAt(std::move(blockAt)),
+      m_pageBlocks(std::move(pageBlocks))
 {
     view->viewport()->installEventFilter(this);
     view->installEventFilter(this);
@@ -23,24 +27,32 @@ ViewportColouring::ViewportColouring(QAbstractScrollArea *view, LazyHighlighter 
     takeBackground();
 }
 
-LazyHighlighter *ViewportColouring::attach(QAbstractScrollArea *view, QTextDocument *document, BlockAt blockAt)
+LazyHighlighter *ViewportColouring::attach(QAbstractScrollArea *view, QTextDocument *document, BlockAt blockAt,
+                                          PageBlocks pageBlocks)
 {
     if (LazyHighlighter *existing = highlighterOf(view))
         return existing;
     auto *highlighter = new LazyHighlighter(document, view);
-    new ViewportColouring(view, highlighter, std::move(blockAt));
+    new ViewportColouring(view, highlighter, std::move(blockAt), std::move(pageBlocks));
     view->setProperty(kProperty, QVariant::fromValue(static_cast<QObject *>(highlighter)));
     return highlighter;
 }
 
 LazyHighlighter *ViewportColouring::attach(QPlainTextEdit *view)
 {
-    return attach(view, view->document(), [view](const QPoint &p) { return view->cursorForPosition(p).blockNumber(); });
+    // A plain layout's block is at least one line of the document's font tall.
+    const auto pageBlocks = [view] {
+        const qreal line = std::max<qreal>(1.0, QFontMetricsF(view->document()->defaultFont()).height());
+        return int(std::ceil(view->viewport()->height() / line)) + 2;
+    };
+    return attach(view, view->document(), [view](const QPoint &p) { return view->cursorForPosition(p).blockNumber(); },
+                  pageBlocks);
 }
 
 LazyHighlighter *ViewportColouring::attach(QTextEdit *view)
 {
-    return attach(view, view->document(), [view](const QPoint &p) { return view->cursorForPosition(p).blockNumber(); });
+    return attach(view, view->document(), [view](const QPoint &p) { return view->cursorForPosition(p).blockNumber(); },
+                  PageBlocks());
 }
 
 LazyHighlighter *ViewportColouring::highlighterOf(const QAbstractScrollArea *view)
@@ -66,10 +78,28 @@ bool ViewportColouring::eventFilter(QObject *watched, QEvent *event)
         // The whole visible page, so that a line whose colours follow from an edit above
         // it is repainted too; the painted part without a second paint.
         const QRect area = static_cast<QPaintEvent *>(event)->rect();
-        const int paintingFirst = m_blockAt(area.topLeft());
-        const int paintingLast = m_blockAt(area.bottomLeft());
+        const QRect page = m_view->viewport()->rect();
         const int first = m_blockAt(QPoint(0, 0));
-        const int last = m_blockAt(QPoint(0, m_view->viewport()->height() - 1));
+        int last = 0;
+        int paintingFirst = 0;
+        int paintingLast = 0;
+        if (m_pageBlocks) {
+            // A hit test lays out every line it passes, and new colours throw that layout
+            // away: on a page scrolled into view each line would be laid out twice. Colour as
+            // many lines as the page can hold instead; those below it are not seen.
+            last = first + m_pageBlocks();
+            if (area.contains(page)) {
+                paintingFirst = first;
+                paintingLast = last;
+            } else {
+                paintingFirst = m_blockAt(area.topLeft());
+                paintingLast = m_blockAt(area.bottomLeft());
+            }
+        } else {
+            paintingFirst = m_blockAt(area.topLeft());
+            paintingLast = m_blockAt(area.bottomLeft());
+            last = m_blockAt(QPoint(0, page.height() - 1));
+        }
         m_highlighter->prepare(std::min(first, paintingFirst), std::max(last, paintingLast) + 1, paintingFirst,
                                paintingLast);
     }

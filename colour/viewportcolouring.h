@@ -30,11 +30,16 @@ protected:
 
 private:
     using BlockAt = std::function<int(const QPoint &viewportPoint)>;
-    static LazyHighlighter *attach(QAbstractScrollArea *view, QTextDocument *document, BlockAt blockAt);
-    ViewportColouring(QAbstractScrollArea *view, LazyHighlighter *highlighter, BlockAt blockAt);
+    // At most how many blocks follow the first one on a page; empty when only hit tests tell.
+    using PageBlocks = std::function<int()>;
+    static LazyHighlighter *attach(QAbstractScrollArea *view, QTextDocument *document, BlockAt blockAt,
+                                   PageBlocks pageBlocks);
+    ViewportColouring(QAbstractScrollArea *view, LazyHighlighter *highlighter, BlockAt blockAt,
+                      PageBlocks pageBlocks);
     void takeBackground();
 
     QPointer<QAbstractScrollArea> m_view;
     LazyHighlighter *m_highlighter;
     BlockAt m_blockAt;
+    PageBlocks m_pageBlocks;
 };

@@ -1,9 +1,13 @@
 #include "colour/lazyhighlighter.h"
+#include "colour/viewportcolouring.h"
 
 #include <gtest/gtest.h>
 
 #include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -233,3 +237,35 @@ TEST(LazyHighlighter, NextEditReportsOnlyItself)
 }
 
 } // namespace
+
+// A page scrolled into view is coloured down to its last shown line, whatever the font.
+TEST(ViewportColouring, EveryShownLineOfAPageScrolledIntoViewIsColoured)
+{
+    QPlainTextEdit view;
+    view.resize(400, 300);
+    view.setLineWrapMode(QPlainTextEdit::NoWrap);
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("<p class=\"c%1\">řádek %1</p>\n").arg(i);
+    view.setPlainText(text);
+    LazyHighlighter *h = ViewportColouring::attach(&view);
+    h->setKind(SourceKind::Html);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QScrollBar *bar = view.verticalScrollBar();
+    for (const int points : {9, 24}) {
+        QFont font = view.font();
+        font.setPointSize(points);
+        view.setFont(font);
+        for (const int page : {0, 7, 40}) {
+            bar->setValue(page * bar->pageStep());
+            view.viewport()->repaint();
+            const int first = view.cursorForPosition(QPoint(0, 0)).blockNumber();
+            const int last = view.cursorForPosition(QPoint(0, view.viewport()->height() - 1)).blockNumber();
+            ASSERT_GT(last, first);
+            for (int k = first; k <= last; ++k)
+                EXPECT_FALSE(view.document()->findBlockByNumber(k).layout()->formats().isEmpty())
+                    << points << " pt, page " << page << ", line " << k;
+        }
+    }
+}
