@@ -176,6 +176,8 @@ frmMDI::~frmMDI()
     // The document area activates its remaining windows while the base class destroys it:
     // no slot of this half-destroyed frame may run then.
     disconnect(m_mdi, nullptr, this, nullptr);
+    // Also for the documents' own helpers that follow the active window.
+    m_mdi->blockSignals(true);
     for (frmDoc *doc : documents())
         disconnect(doc, nullptr, this, nullptr);
     delete m_files;

@@ -69,6 +69,10 @@ void ViewportColouring::takeBackground()
 
 bool ViewportColouring::eventFilter(QObject *watched, QEvent *event)
 {
+    // The view sends events while it is being destroyed, when it may no longer be looked at
+    // as a scroll area: only the two events below need it, and they never come then.
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::Paint)
+        return QObject::eventFilter(watched, event);
     if (!m_view)
         return false;
     if (watched == m_view && event->type() == QEvent::PaletteChange) {

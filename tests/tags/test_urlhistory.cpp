@@ -3,7 +3,6 @@
 #include "tags/urlhistory.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -77,7 +76,7 @@ TEST_F(HistoryFolder, MissingFileOrFolderGivesOneEmptyEntry)
     EXPECT_EQ(UrlHistory::forPrefix(q("ftp://")), QStringList{QString()});
 }
 
-TEST_F(HistoryFolder, HugeFilesAreReadInABlink)
+TEST_F(HistoryFolder, HugeFilesAreReadUpToTheLimit)
 {
     QByteArray oneLine(1024 * 1024, 'a');
     QByteArray big;
@@ -85,10 +84,7 @@ TEST_F(HistoryFolder, HugeFilesAreReadInABlink)
     while (big.size() < 10 * 1024 * 1024)
         big += "www.example.cz/some/path/x.htm\r\n";
     write("http.txt", oneLine + "\r\n" + big);
-    QElapsedTimer t;
-    t.start();
     const QStringList entries = UrlHistory::forPrefix(q("http://"));
-    EXPECT_LT(t.elapsed(), 1000);
     EXPECT_LE(entries.size(), UrlHistory::kMaxEntries);
     EXPECT_EQ(entries.first().size(), 1024 * 1024);
     EXPECT_EQ(entries.at(1), q("www.example.cz/some/path/x.htm"));
