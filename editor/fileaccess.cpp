@@ -159,6 +159,10 @@ FileBytes readRegularFile(const QString &path, qint64 limit, const FileProgress 
 
 FileProblem replaceFile(const QString &path, const QByteArray &bytes, const FileProgress &progress)
 {
+    // A FIFO or a device chosen as the target would be replaced by a regular file.
+    struct stat existing {};
+    if (::stat(QFile::encodeName(path).constData(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return typeProblem(existing, kMaxDocumentBytes);
     // QSaveFile writes the target of a symbolic link and takes over the old file's permission
     // bits; the owner, the group and the set-id bits are added here on the new file.
     QSaveFile file(path);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -206,4 +207,21 @@ TEST_F(FileAccessTest, ReplaceKeepsOwnerGroupAndMode)
     EXPECT_EQ(st.st_gid, 65534u);
     EXPECT_EQ(st.st_mode & 07777, 02640u);
     EXPECT_EQ(disk(path), QByteArray("new"));
+}
+
+TEST_F(FileAccessTest, NoFifoOrDeviceIsReplacedByASave)
+{
+    const QString fifo = file("roura");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString nullLink = file("nic.htm");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), nullLink));
+    for (const QString &path : {fifo, nullLink}) {
+        SCOPED_TRACE(path.toStdString());
+        const FileProblem problem = replaceFile(path, "text");
+        EXPECT_EQ(problem.kind, Kind::NotRegular);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));
+    }
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
 }
