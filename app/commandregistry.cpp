@@ -15,6 +15,7 @@
 #include "platform/services.h"
 #include "print/documentprinter.h"
 #include "rtf/frmconvert.h"
+#include "tags/tagdialogs.h"
 #include "tags/tagtoolbars.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -91,6 +93,16 @@ CommandRow noMenu() { return {Row::NoMenu, nullptr, nullptr, nullptr, nullptr, G
 void insertAtCaret(frmDoc *doc, const QString &text)
 {
     doc->rtbText()->setSelText(text);
+}
+
+// A fill-in dialog writes into the document window that is active when it inserts.
+void openDialog(frmMDI &frame, const char *name, bool modal = true)
+{
+    const QPointer<frmMDI> owner(&frame);
+    TagDialogs::open(QString::fromLatin1(name), [owner]() -> RichTextBox * {
+        frmDoc *doc = owner ? owner->ActiveForm() : nullptr;
+        return doc ? doc->rtbText() : nullptr;
+    }, &frame, modal);
 }
 
 void closeWindow(frmMDI &, frmDoc *doc)
@@ -237,7 +249,34 @@ const CommandRow kCommands[] = {
     place("about", "mFrameAbout", "O Lantora Web(u)..."),
 
     noMenu(),
-    // Tag dialogs go here, their id being the dialog's name of the tag tables ("frmHa").
+    // Tag dialogs: the id is the dialog's name in the tag tables.
+    cmd("frmHhtml", "dlgHhtml", "<HTML>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHhtml"); }),
+    cmd("frmHbase", "dlgHbase", "<BASE>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHbase"); }),
+    cmd("frmHlink", "dlgHlink", "<LINK>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHlink"); }),
+    cmd("frmHmeta", "dlgHmeta", "<META>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHmeta"); }),
+    cmd("frmHbody", "dlgHbody", "<BODY>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHbody"); }),
+    cmd("frmHa", "dlgHa", "<A>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHa"); }),
+    cmd("frmHimg", "dlgHimg", "<IMG>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHimg"); }),
+    cmd("frmHfont", "dlgHfont", "<FONT>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHfont"); }),
+    cmd("frmHhr", "dlgHhr", "<HR>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHhr"); }),
+    cmd("frmHol", "dlgHol", "<OL>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHol"); }),
+    cmd("frmHul", "dlgHul", "<UL>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHul"); }),
+    cmd("frmHtable", "dlgHtable", "<TABLE>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHtable"); }),
+    cmd("frmHframeset", "dlgHframeset", "<FRAMESET>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHframeset"); }),
+    cmd("frmHframe", "dlgHframe", "<FRAME>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHframe"); }),
+    cmd("frmHiframe", "dlgHiframe", "<IFRAME>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHiframe"); }),
+    cmd("frmHform", "dlgHform", "<FORM>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHform"); }),
+    cmd("frmHselect", "dlgHselect", "<SELECT>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHselect"); }),
+    cmd("frmHapplet", "dlgHapplet", "<APPLET>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHapplet"); }),
+    cmd("frmHobject", "dlgHobject", "<OBJECT>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHobject"); }),
+    cmd("frmHembed", "dlgHembed", "<EMBED>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHembed"); }),
+    cmd("frmHscript", "dlgHscript", "<SCRIPT>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHscript"); }),
+    cmd("frmHarea", "dlgHarea", "<AREA>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHarea"); }),
+    cmd("frmHstyle", "dlgHstyle", "<STYLE>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHstyle"); }),
+    cmd("frmHtmlColor", "dlgHtmlColor", "HTML barvy", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHtmlColor"); }),
+    cmd("frmHtmlSymbols", "dlgHtmlSymbols", "Speciální HTML symboly", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHtmlSymbols"); }),
+    cmd("frmHtmlSymbolsModeless", "dlgHtmlSymbolsModeless", "HTML symboly...", nullptr, Group::Document,
+        [](frmMDI &f, frmDoc *) { openDialog(f, "frmHtmlSymbols", false); }),
 };
 
 bool groupEnabled(Group group, frmDoc *doc)

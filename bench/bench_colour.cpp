@@ -1,5 +1,7 @@
 // Source colouring next to a bare QPlainTextEdit in the same run: typing, opening and
-// scrolling a large HTML page. Each step includes the paint it causes. Run by hand (offscreen).
+// scrolling a large HTML page. Each step includes the paint it causes. Times are processor
+// time of this thread (offscreen painting happens here too), so that other work on a shared
+// machine does not move them. Run by hand (offscreen): bench_colour [type] [open] [scroll]
 #include "colour/lazyhighlighter.h"
 #include "colour/viewportcolouring.h"
 
@@ -12,9 +14,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
+
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// A stopwatch of this thread's processor time.
+struct CpuTimer
+{
+    void start() { begun = cpuMs(); }
+    double elapsedMs() const { return cpuMs() - begun; }
+    double begun = 0;
+};
 
 // Without comments, "<!--" typed at the top turns the whole rest into one comment.
 QString htmlPage(qint64 bytes, bool withComments)
@@ -71,25 +89,25 @@ struct View
 std::vector<double> typeKeys(View &view, const QString &keys, int count)
 {
     std::vector<double> times;
-    QElapsedTimer t;
+    CpuTimer t;
     for (int i = 0; i < count; ++i) {
         const QChar key = keys[i % keys.size()];
         t.start();
         QTest::keyClick(&view.edit, key.toLatin1());
         QCoreApplication::processEvents(); // the repaint Qt asks for after the key
 
-        times.push_back(t.nsecsElapsed() / 1e6);
+        times.push_back(t.elapsedMs());
     }
     return times;
 }
 
 double openTime(View &view, const QString &text)
 {
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     view.edit.setPlainText(text);
     view.paint();
-    return t.nsecsElapsed() / 1e6;
+    return t.elapsedMs();
 }
 
 std::vector<double> scrollPages(View &view)
@@ -98,12 +116,12 @@ std::vector<double> scrollPages(View &view)
     QScrollBar *bar = view.edit.verticalScrollBar();
     bar->setValue(0);
     view.paint();
-    QElapsedTimer t;
+    CpuTimer t;
     while (bar->value() < bar->maximum()) {
         t.start();
         bar->setValue(bar->value() + bar->pageStep());
         view.paint();
-        times.push_back(t.nsecsElapsed() / 1e6);
+        times.push_back(t.elapsedMs());
     }
     return times;
 }
@@ -117,13 +135,20 @@ void row(const char *what, double coloured, double bare, const char *goal)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    const QString five = htmlPage(5 * 1024 * 1024, false);
     const bool quick = qEnvironmentVariableIsSet("BENCH_QUICK"); // typing figures only
-    const QString twenty = quick ? QString() : htmlPage(20 * 1024 * 1024, true);
+    const auto wanted = [argc, argv, quick](const char *name) {
+        if (argc < 2)
+            return !quick || qstrcmp(name, "type") == 0;
+        for (int i = 1; i < argc; ++i)
+            if (qstrcmp(argv[i], name) == 0)
+                return true;
+        return false;
+    };
+    QApplication app(argc, argv);
     std::printf("%-52s %10s %10s %8s   %s\n", "figure (ms)", "coloured", "bare", "ratio", "goal");
 
-    {
+    if (wanted("type")) {
+        const QString five = htmlPage(5 * 1024 * 1024, false);
         View bare(false);
         View coloured(true);
         bare.edit.setPlainText(five);
@@ -150,12 +175,15 @@ int main(int argc, char **argv)
         std::printf("    states known after it: %d of %d lines\n", coloured.highlighter->knownStates(),
                     coloured.edit.document()->blockCount());
     }
-    if (!quick) {
+    if (wanted("open") || wanted("scroll")) {
+        const QString twenty = htmlPage(20 * 1024 * 1024, true);
         View bare(false);
         View coloured(true);
         const double bareOpen = openTime(bare, twenty);
         const double colouredOpen = openTime(coloured, twenty);
         row("opening 20 MB (set text + first paint)", colouredOpen, bareOpen, "<= 1.3");
+        if (!wanted("scroll"))
+            return 0;
 
         const std::vector<double> barePages = scrollPages(bare);
         const std::vector<double> colouredPages = scrollPages(coloured);

@@ -243,26 +243,31 @@ int main(int argc, char **argv)
         state.FindDirection = 1;
         state.FindRestart = true;
         QElapsedTimer t;
+        // Each search with the paint it causes: the window is frozen until both are done.
+        const auto findShown = [&box] {
+            SearchCommands::FindText(*box);
+            QApplication::processEvents();
+        };
         state.FindString = QStringLiteral("nikde");
         t.start();
-        SearchCommands::FindText(*box);
+        findShown();
         const double missing = msSince(t);
         state.FindString = QStringLiteral("konec");
         state.FindRestart = true;
         t.start();
-        SearchCommands::FindText(*box);
+        findShown();
         const double last = msSince(t);
         const bool found = box->SelText() == state.FindString;
         state.FindString = QStringLiteral("\r\nkonec");
         state.FindRestart = true;
         box->setSelStart(0);
         t.start();
-        SearchCommands::FindText(*box);
+        findShown();
         const double acrossLines = msSince(t);
         state.FindDirection = 0;
         state.FindString = QStringLiteral("nikde");
         t.start();
-        SearchCommands::FindText(*box);
+        findShown();
         const double backward = msSince(t);
         std::printf("50 MB (%.0f ms to open): search finding nothing %.0f ms, finding the last word %.0f ms (%s), "
                     "over a line break %.0f ms, backwards finding nothing %.0f ms\n",

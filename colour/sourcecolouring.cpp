@@ -1,7 +1,6 @@
 #include "colour/sourcecolouring.h"
 
 #include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include "app/settingskeys.h"
 #include "colour/lazyhighlighter.h"
@@ -34,13 +33,9 @@ void SourceColouring::adopt(frmDoc *doc)
         return;
     m_docs.removeAll(nullptr);
     m_docs.append(doc);
-    // Plain documents are the coloured ones; a rich view is attached only to be switched off.
-    QAbstractScrollArea *view = doc->rtbText()->view();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(view))
-        ViewportColouring::attach(plain);
-    else if (auto *rich = qobject_cast<QTextEdit *>(view))
-        ViewportColouring::attach(rich);
     connect(doc, &frmDoc::captionChanged, this, [this, doc] { apply(doc); });
+    // Rich text moves the document to a new view, and plain text assigned over it to another.
+    connect(doc->rtbText(), &RichTextBox::ViewChanged, this, [this, doc] { apply(doc); });
     apply(doc);
 }
 
@@ -58,16 +53,27 @@ SourceKind SourceColouring::kindOf(const frmDoc *doc)
     return sourceKindForFileName(doc->caption());
 }
 
+bool SourceColouring::isColoured(const frmDoc *doc) const
+{
+    // Only plain documents: a rich one shows its own formatting.
+    return doc && m_enabled && !doc->rtbText()->isRich();
+}
+
 QString SourceColouring::statusText(const frmDoc *doc) const
 {
-    return doc && m_enabled ? sourceKindName(kindOf(doc)) : QString();
+    return isColoured(doc) ? sourceKindName(kindOf(doc)) : QString();
 }
 
 void SourceColouring::apply(frmDoc *doc)
 {
     if (!doc)
         return;
-    if (LazyHighlighter *h = ViewportColouring::highlighterOf(doc->rtbText()->view()))
-        h->setKind(m_enabled ? kindOf(doc) : SourceKind::None);
+    const SourceKind kind = isColoured(doc) ? kindOf(doc) : SourceKind::None;
+    LazyHighlighter *h = ViewportColouring::highlighterOf(doc->rtbText()->view());
+    if (!h && kind != SourceKind::None)
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(doc->rtbText()->view()))
+            h = ViewportColouring::attach(plain);
+    if (h)
+        h->setKind(kind);
     emit statusChanged(doc);
 }

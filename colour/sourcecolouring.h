@@ -10,7 +10,7 @@ class frmDoc;
 
 // Source colouring of the document windows: each window's kind (from its file name, or for
 // a never-saved document from the command that made it) and one switch for all windows,
-// kept in the settings file.
+// kept in the settings file. Rich documents are never coloured.
 class SourceColouring : public QObject
 {
     Q_OBJECT
@@ -34,6 +34,7 @@ signals:
     void statusChanged(frmDoc *doc);
 
 private:
+    bool isColoured(const frmDoc *doc) const;
     void apply(frmDoc *doc);
 
     QList<QPointer<frmDoc>> m_docs;

@@ -9,6 +9,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <optional>
+
 #include <cerrno>
 #include <cstring>
 
@@ -42,6 +45,62 @@ bool decodeUtf8Strict(const QByteArray &bytes, QString *text)
     return !decoder.hasError();
 }
 
+// A byte-order mark and a whole number of 16-bit units.
+std::optional<DocumentFormat::Encoding> utf16Encoding(const QByteArray &bytes)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    const auto b1 = static_cast<unsigned char>(bytes[1]);
+    if (b0 == 0xFF && b1 == 0xFE)
+        return DocumentFormat::Encoding::Utf16Le;
+    if (b0 == 0xFE && b1 == 0xFF)
+        return DocumentFormat::Encoding::Utf16Be;
+    return std::nullopt;
+}
+
+// Unit by unit, so that whatever the file holds (a lone surrogate included) comes back the same.
+QString decodeUtf16(const QByteArray &bytes, DocumentFormat::Encoding encoding)
+{
+    const bool le = encoding == DocumentFormat::Encoding::Utf16Le;
+    const qsizetype units = bytes.size() / 2 - 1;
+    QString text(units, Qt::Uninitialized);
+    QChar *out = text.data();
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData()) + 2;
+    for (qsizetype i = 0; i < units; ++i, in += 2)
+        out[i] = QChar(le ? char16_t(in[0] | in[1] << 8) : char16_t(in[0] << 8 | in[1]));
+    return text;
+}
+
+QByteArray encodeUtf16(QStringView text, DocumentFormat::Encoding encoding)
+{
+    const bool le = encoding == DocumentFormat::Encoding::Utf16Le;
+    QByteArray bytes((text.size() + 1) * 2, Qt::Uninitialized);
+    auto *out = reinterpret_cast<unsigned char *>(bytes.data());
+    const auto put = [&out, le](char16_t u) {
+        *out++ = le ? u & 0xFF : u >> 8;
+        *out++ = le ? u >> 8 : u & 0xFF;
+    };
+    put(0xFEFF);
+    for (const QChar ch : text)
+        put(ch.unicode());
+    return bytes;
+}
+
+// Text has few control bytes besides tab, line ends, form feed and escape; a picture or an
+// archive has them throughout. One in twenty bytes of the first 64 kB decides.
+bool looksBinary(const QByteArray &bytes)
+{
+    const qsizetype sample = std::min<qsizetype>(bytes.size(), 64 * 1024);
+    qsizetype controls = 0;
+    for (qsizetype i = 0; i < sample; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1B) || b == 0x7F)
+            ++controls;
+    }
+    return controls > 0 && controls * 20 >= sample;
+}
+
 } // namespace
 
 ReadResult decodeDocumentBytes(const QByteArray &bytes)
@@ -56,21 +115,19 @@ ReadResult decodeDocumentBytes(const QByteArray &bytes)
 
     QString decoded;
     const bool hasBom = bytes.startsWith(kUtf8Bom);
-    if (decodeUtf8Strict(hasBom ? bytes.mid(kUtf8Bom.size()) : bytes, &decoded)) {
+    if (const auto utf16 = utf16Encoding(bytes)) {
+        decoded = decodeUtf16(bytes, *utf16);
+        result.format.encoding = *utf16;
+    } else if (decodeUtf8Strict(hasBom ? bytes.mid(kUtf8Bom.size()) : bytes, &decoded)) {
         result.format.encoding = hasBom ? DocumentFormat::Encoding::Utf8Bom : DocumentFormat::Encoding::Utf8;
     } else {
         decoded = Cp1250::decode(bytes);
         result.format.encoding = DocumentFormat::Encoding::Windows1250;
+        result.binary = looksBinary(bytes);
     }
 
-    LineBreaks::Counts breaks;
-    result.text = LineBreaks::toCrLf(decoded, &breaks);
-    // The style most breaks use; a tie goes to the first break; no break at all means LF,
-    // as for a new document.
-    if (breaks.crlf != breaks.other)
-        result.format.crlf = breaks.crlf > breaks.other;
-    else
-        result.format.crlf = breaks.crlf > 0 && breaks.firstIsCrlf;
+    result.text = LineEnds::read(decoded, &result.format.lineEnds);
+    result.format.crlf = result.format.newBreakForm() == LineEnds::Form::CrLf;
     return result;
 }
 
@@ -102,9 +159,10 @@ ReadResult readDocumentFile(const QString &path)
 QByteArray encodeDocumentText(const QString &text, const DocumentFormat &format, DocumentFormat *written)
 {
     DocumentFormat actual = format;
-    const QString body = LineBreaks::withEol(text, format.crlf ? u"\r\n" : u"\n");
+    const QString body = format.lineEnds.write(text, format.newBreakForm(), &actual.lineEnds);
     QByteArray bytes;
-    if (format.encoding == DocumentFormat::Encoding::Windows1250) {
+    switch (format.encoding) {
+    case DocumentFormat::Encoding::Windows1250: {
         bool lossy = false;
         bytes = Cp1250::encode(body, &lossy);
         if (lossy) {
@@ -112,6 +170,14 @@ QByteArray encodeDocumentText(const QString &text, const DocumentFormat &format,
             // names windows-1250, and our own reader keeps the BOM on the next save.
             actual.encoding = DocumentFormat::Encoding::Utf8Bom;
         }
+        break;
+    }
+    case DocumentFormat::Encoding::Utf16Le:
+    case DocumentFormat::Encoding::Utf16Be:
+        bytes = encodeUtf16(body, format.encoding);
+        break;
+    default:
+        break;
     }
     if (actual.encoding == DocumentFormat::Encoding::Utf8)
         bytes = body.toUtf8();

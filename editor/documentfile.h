@@ -1,17 +1,27 @@
 #pragma once
 
+#include "editor/lineends.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
 
 // Moving a document's text to and from its file. Inside the program a line break is
-// always CR LF; on disk the file keeps the encoding and line ends it was read with.
+// always CR LF; on disk the file keeps the encoding and each line end it was read with.
 
 struct DocumentFormat
 {
-    enum class Encoding { Utf8, Utf8Bom, Windows1250 };
+    // Utf16Le/Utf16Be: with their byte-order mark, as read.
+    enum class Encoding { Utf8, Utf8Bom, Windows1250, Utf16Le, Utf16Be };
     Encoding encoding = Encoding::Utf8;
-    bool crlf = false;
+    bool crlf = false;     // the main line end is CR LF (else LF, or CR when lineEnds says so)
+    LineEnds lineEnds;     // each break as read or last written; empty for a new document
+
+    // The form of a break the file did not have before.
+    LineEnds::Form newBreakForm() const
+    {
+        return lineEnds.mainForm(crlf ? LineEnds::Form::CrLf : LineEnds::Form::Lf);
+    }
 
     bool operator==(const DocumentFormat &other) const
     {
@@ -28,6 +38,9 @@ struct ReadResult
     QByteArray rtf;
     QString text;           // line breaks are CR LF
     DocumentFormat format;  // how to write the text back
+    // Neither valid UTF-8 nor text (control bytes throughout, as in a picture): read as
+    // Windows-1250 so that its bytes come back as they were, but the user should be told.
+    bool binary = false;
 };
 
 struct WriteResult
@@ -40,7 +53,8 @@ struct WriteResult
 
 ReadResult readDocumentFile(const QString &path);
 
-// crlfText may hold any mix of CR LF, lone CR and lone LF; every break is written in format's style.
+// crlfText may hold any mix of CR LF, lone CR and lone LF; a break keeps the form format.lineEnds
+// recorded for it, any other is written in the format's main style.
 WriteResult writeDocumentFile(const QString &path, const QString &crlfText,
                                       const DocumentFormat &format);
 

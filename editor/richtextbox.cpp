@@ -6,6 +6,7 @@
 #include "editor/linebreaks.h"
 #include "editor/textview.h"
 #include "platform/services.h"
+#include "platform/twips.h"
 #include "rtf/rtfdocumentreader.h"
 #include "rtf/rtfdocumentwriter.h"
 
@@ -42,6 +43,7 @@ RichTextBox::RichTextBox(QWidget *parent)
             connect(rich, &QTextEdit::cursorPositionChanged, this, &RichTextBox::onSelectionMaybeChanged);
             connect(rich, &QTextEdit::selectionChanged, this, &RichTextBox::onSelectionMaybeChanged);
         }
+        emit ViewChanged();
     };
     m_views->usePlain();
 }
@@ -267,7 +269,7 @@ void RichTextBox::replaceDocumentRange(int from, int to, const QString &text)
 
 QByteArray RichTextBox::TextRTF() const
 {
-    return RtfDocumentWriter::write(*document(), 1440.0 / logicalDpiX());
+    return RtfDocumentWriter::write(*document(), Twips::perPixel(logicalDpiX()));
 }
 
 bool RichTextBox::setSelRTF(const QByteArray &rtf)
@@ -284,7 +286,7 @@ bool RichTextBox::setSelRTF(const QByteArray &rtf)
     QTextCursor c = current;
     c.removeSelectedText();
     const int before = document()->characterCount();
-    const bool ok = RtfDocumentReader::insert(c, rtf, nullptr, 1440.0 / logicalDpiX());
+    const bool ok = RtfDocumentReader::insert(c, rtf, nullptr, Twips::perPixel(logicalDpiX()));
     const int to = from + (document()->characterCount() - before);
     c.setPosition(to);
     setTextCursor(c);

@@ -125,6 +125,8 @@ signals:
     void SelChange();
     // The outermost edit block ended: listeners that skipped work per Change catch up.
     void EditBlockEnded();
+    // The document moved to the other layout: view() and document() are new.
+    void ViewChanged();
     // Windows virtual-key code and Shift bits (1 Shift, 2 Ctrl, 4 Alt);
     // a listener sets *keyCode to 0 to drop the key.
     void KeyDown(int *keyCode, int shift);

@@ -135,7 +135,8 @@ const TagButton kTbAtribut[] = {
 };
 
 const HtmlMenuRow kHtmlMenu[] = {
-    {MenuRow::Item, "mHsymbols", "HTML symboly...", {InsertKind::Dialog, "frmHtmlSymbols", nullptr}},
+    // The menu's chart does not block the documents; the toolbar's does.
+    {MenuRow::Item, "mHsymbols", "HTML symboly...", {InsertKind::Dialog, "frmHtmlSymbolsModeless", nullptr}},
     {MenuRow::Item, "mHcolor", "HTML barvy...", {InsertKind::Dialog, "frmHtmlColor", nullptr}},
     {MenuRow::Separator, nullptr, nullptr, {}},
     {MenuRow::Submenu, "mHformMenu", "Formulář", {}},

@@ -165,4 +165,47 @@ TEST_F(FileSafetyTest, SaveThatChangesTheFormAsksFirst)
     }
 }
 
+// Open, one typed letter, save: every byte the user did not touch is as it was.
+TEST_F(FileSafetyTest, OneTypedLetterChangesNothingElseOnDisk)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        QByteArray saved; // 'x' typed at the start of the second line
+    };
+    const QByteArray nul(1, '\0');
+    const Row rows[] = {
+        {"cp1250.htm",
+         QByteArray("<p>P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2</p>\r\n"
+                    "nedefinovan\xE9: \x81\x83\x88\x90\x98 a nula: ") + nul + "!\r\n",
+         QByteArray("<p>P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2</p>\r\n"
+                    "xnedefinovan\xE9: \x81\x83\x88\x90\x98 a nula: ") + nul + "!\r\n"},
+        {"mixed.htm", "a\r\nb\r\nc\nd\r\ne\rf\r\r\ng\n", "a\r\nxb\r\nc\nd\r\ne\rf\r\r\ng\n"},
+        {"lone-cr.htm", "a\rb\rc\r", "a\rxb\rc\r"},
+        {"utf16le.txt", QByteArray("\xFF\xFE" "a\0\r\0\n\0\x0D\x01\r\0" "b\0", 14),
+         QByteArray("\xFF\xFE" "a\0\r\0\n\0x\0\x0D\x01\r\0" "b\0", 16)},
+        {"utf16be.txt", QByteArray("\xFE\xFF\0a\0\n\x01\x0D\0\n", 10),
+         QByteArray("\xFE\xFF\0a\0\n\0x\x01\x0D\0\n", 12)},
+        {"separators.js", "var a = 1;\xE2\x80\xA9" "b = '\xE2\x80\xA8';\xEF\xB7\x90" "c\xEF\xB7\x91",
+         "var a = 1;\xE2\x80\xA9" "xb = '\xE2\x80\xA8';\xEF\xB7\x90" "c\xEF\xB7\x91"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = put(QString::fromLatin1(row.name), row.bytes);
+        frmDoc *doc = open(path);
+        ASSERT_TRUE(doc);
+        RichTextBox *box = doc->rtbText();
+        const QString text = box->Text();
+        box->setSelStart(text.indexOf(QLatin1Char('\n')) + 1);
+        QTest::keyClick(box->focusProxy() ? box->focusProxy() : box, Qt::Key_X);
+        EXPECT_TRUE(doc->isModified());
+        m_fake->messages.clear();
+        EXPECT_TRUE(m_frame.files().SaveDocument());
+        EXPECT_TRUE(m_fake->messages.isEmpty()) << m_fake->messages.last().text.toStdString();
+        EXPECT_EQ(disk(path), row.saved);
+        m_frame.files().CloseAll();
+    }
+}
+
 } // namespace

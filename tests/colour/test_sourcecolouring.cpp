@@ -11,6 +11,7 @@
 #include "support/fakeservices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -130,4 +131,25 @@ TEST_F(SourceColouringTest, SwitchedOffInTheSettingsStartsPlain)
     EXPECT_TRUE(firstLineColours(doc).isEmpty());
     EXPECT_FALSE(item()->isChecked());
     EXPECT_EQ(panel2(), QString());
+}
+
+// Rich text makes a rich document, which is never coloured; plain text assigned over all of
+// it makes the page plain and coloured again.
+TEST_F(SourceColouringTest, RichTextPastedIntoAPageIsNotColoured)
+{
+    frmDoc *doc = open("page.htm", kPage);
+    ASSERT_FALSE(firstLineColours(doc).isEmpty());
+    m_fake->clipRtf = QStringLiteral("{\\rtf1\\ansi{\\b <b>tu\\'e8n\\'e9</b>} <i>a</i>\\par}");
+    doc->onSelChange(); // as a caret move does: the command sees the clipboard
+    ASSERT_TRUE(frame().commands().run(QStringLiteral("pasteSpecial")));
+    ASSERT_TRUE(doc->rtbText()->isRich());
+    QApplication::processEvents();
+    EXPECT_TRUE(firstLineColours(doc).isEmpty());
+    EXPECT_EQ(panel2(), QString());
+
+    doc->rtbText()->setText(QString::fromLatin1(kPage));
+    ASSERT_FALSE(doc->rtbText()->isRich());
+    QApplication::processEvents();
+    EXPECT_GE(firstLineColours(doc).size(), 5);
+    EXPECT_EQ(panel2(), QStringLiteral("HTML"));
 }

@@ -11,6 +11,7 @@
 #include "tags/tagcommands.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,6 +173,30 @@ TEST_F(InsertionTest, EveryToolbarButtonThatWritesText)
         }
     }
     EXPECT_GT(checked.size(), 40) << "only " << checked.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(InsertionTest, EveryDialogCommandOpensItsDialog)
+{
+    // Toolbar buttons and HTML menu items that name a dialog open it; the menu's symbols
+    // chart is the same window, not modal.
+    int opened = 0;
+    for (QAction *action : m_frame.findChildren<QAction *>()) {
+        const QString dialog = action->property("dialog").toString();
+        if (dialog.isEmpty())
+            continue;
+        SCOPED_TRACE(action->objectName().toStdString());
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        const QString window = dialog == QLatin1String("frmHtmlSymbolsModeless") ? QStringLiteral("frmHtmlSymbols") : dialog;
+        QDialog *shown = m_frame.findChild<QDialog *>(window);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->isModal(), dialog != QLatin1String("frmHtmlSymbolsModeless"));
+        shown->close();
+        delete shown;
+        ++opened;
+    }
+    EXPECT_GE(opened, 24 + 24); // toolbar buttons and menu items
 }
 
 TEST_F(InsertionTest, DialogCommandsAreEnabledExactlyWhenTheirDialogIsBuilt)

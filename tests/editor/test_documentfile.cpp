@@ -39,7 +39,6 @@ struct RoundTrip
     QByteArray bytes;
     QString text;
     DocumentFormat format;
-    const char *writtenBack = nullptr; // nullptr: the bytes read
 };
 
 } // namespace
@@ -56,12 +55,25 @@ TEST_F(DocumentFileTest, ReadsAndWritesBackTheSameBytes)
         {"Windows-1250 LF", "\x8A\x8E\n", QStringLiteral("ŠŽ\r\n"), {Enc::Windows1250, false}},
         {"empty file is a new document", "", QString(), {Enc::Utf8, false}},
         {"one line without a break", "abc", QStringLiteral("abc"), {Enc::Utf8, false}},
-        {"majority CR LF", "a\r\nb\nc\r\nd", QStringLiteral("a\r\nb\r\nc\r\nd"), {Enc::Utf8, true}, "a\r\nb\r\nc\r\nd"},
-        {"majority LF", "a\nb\r\nc\nd", QStringLiteral("a\r\nb\r\nc\r\nd"), {Enc::Utf8, false}, "a\nb\nc\nd"},
-        {"tie goes to the first break (LF)", "a\nb\r\nc", QStringLiteral("a\r\nb\r\nc"), {Enc::Utf8, false}, "a\nb\nc"},
-        {"tie goes to the first break (CR LF)", "a\r\nb\nc", QStringLiteral("a\r\nb\r\nc"), {Enc::Utf8, true}, "a\r\nb\r\nc"},
-        {"lone CR", "a\rb\r\r\nc", QStringLiteral("a\r\nb\r\n\r\nc"), {Enc::Utf8, false}, "a\nb\n\nc"},
-        {"LF CR is two breaks", "a\n\rb", QStringLiteral("a\r\n\r\nb"), {Enc::Utf8, false}, "a\n\nb"},
+        // Every break is written back in its own form; the main form is what a new break gets.
+        {"majority CR LF", "a\r\nb\nc\r\nd", QStringLiteral("a\r\nb\r\nc\r\nd"), {Enc::Utf8, true}},
+        {"majority LF", "a\nb\r\nc\nd", QStringLiteral("a\r\nb\r\nc\r\nd"), {Enc::Utf8, false}},
+        {"mixed, LF last", "a\r\nb\r\nc\nd\r\n", QStringLiteral("a\r\nb\r\nc\r\nd\r\n"), {Enc::Utf8, true}},
+        {"tie goes to the first break (LF)", "a\nb\r\nc", QStringLiteral("a\r\nb\r\nc"), {Enc::Utf8, false}},
+        {"tie goes to the first break (CR LF)", "a\r\nb\nc", QStringLiteral("a\r\nb\r\nc"), {Enc::Utf8, true}},
+        {"lone CR", "a\rb\rc\r", QStringLiteral("a\r\nb\r\nc\r\n"), {Enc::Utf8, false}},
+        {"lone CR among CR LF", "a\rb\r\r\nc", QStringLiteral("a\r\nb\r\n\r\nc"), {Enc::Utf8, false}},
+        {"CR CR LF", "a\r\r\nb\r\r\n", QStringLiteral("a\r\n\r\nb\r\n\r\n"), {Enc::Utf8, false}},
+        {"LF CR is two breaks", "a\n\rb", QStringLiteral("a\r\n\r\nb"), {Enc::Utf8, false}},
+        {"paragraph separator and frame marks", "a\xE2\x80\xA9" "b\xEF\xB7\x90" "c\xEF\xB7\x91" "d\n",
+         QStringLiteral("a\r\nb\r\nc\r\nd\r\n"), {Enc::Utf8, false}},
+        {"line separator is a character", "a\xE2\x80\xA8" "b", QStringLiteral("a\u2028b"), {Enc::Utf8, false}},
+        {"Windows-1250 undefined bytes and NUL", QByteArray("P\xF8\xEDli\x9A \x81\x83\x88\x90\x98 a") + QByteArray(1, '\0') + "b\r\n",
+         QStringLiteral("Příliš \u0081\u0083\u0088\u0090\u0098 a") + QChar(0) + QStringLiteral("b\r\n"), {Enc::Windows1250, true}},
+        {"Windows-1250 with CR in the middle of a line", "\xE8\r\xE8\r\n", QStringLiteral("č\r\nč\r\n"), {Enc::Windows1250, false}},
+        {"UTF-16 LE", QByteArray("\xFF\xFE" "a\0\r\0\n\0\x0D\x01\r\0" "b\0", 14), QStringLiteral("a\r\nč\r\nb"), {Enc::Utf16Le, true}},
+        {"UTF-16 BE", QByteArray("\xFE\xFF\0a\0\n\x01\x0D\0\n\xD8\x3D\xDE\x00", 14), QStringLiteral("a\r\nč\r\n\U0001F600"), {Enc::Utf16Be, false}},
+        {"UTF-16 lone surrogate", QByteArray("\xFF\xFE\x00\xD8" "a\0", 6), QString(QChar(0xD800)) + QLatin1Char('a'), {Enc::Utf16Le, false}},
         {"cut UTF-8 sequence", "abc\xC4", QStringLiteral("abcÄ"), {Enc::Windows1250, false}},
         {"bad continuation", "\xC3\x28", QStringLiteral("Ă("), {Enc::Windows1250, false}},
         {"overlong form", "\xC0\xAF", QStringLiteral("ŔŻ"), {Enc::Windows1250, false}},
@@ -83,12 +95,114 @@ TEST_F(DocumentFileTest, ReadsAndWritesBackTheSameBytes)
         ASSERT_TRUE(written.ok) << written.error.toStdString();
         EXPECT_FALSE(written.fellBackToUtf8);
         EXPECT_EQ(written.written, read.format);
-        // Mixed breaks come back in the one style the file was judged to use.
-        EXPECT_EQ(disk(path), c.writtenBack ? QByteArray(c.writtenBack) : c.bytes);
+        EXPECT_EQ(disk(path), c.bytes);
     }
 }
 
-TEST_F(DocumentFileTest, WriteUsesTheFormatsLineEndsForAnyInputBreak)
+TEST_F(DocumentFileTest, BreaksTheUserLeftAloneKeepTheirForm)
+{
+    struct Edit
+    {
+        const char *name;
+        QByteArray bytes;
+        qsizetype from; // in the program's CR LF text
+        qsizetype removed;
+        QString inserted;
+        QByteArray saved;
+    };
+    const Edit cases[] = {
+        {"letter in a lone-CR file", "a\rb\rc\r", 0, 0, QStringLiteral("x"), "xa\rb\rc\r"},
+        {"letter in mixed breaks", "a\r\nb\r\nc\nd\r\n", 7, 0, QStringLiteral("x"), "a\r\nb\r\ncx\nd\r\n"},
+        {"letter after CR CR LF", "a\r\r\nb\r\r\n", 10, 0, QStringLiteral("x"), "a\r\r\nb\r\r\nx"},
+        {"a typed break takes the main form", "a\rb\rc\n", 7, 0, QStringLiteral("\r\n"), "a\rb\rc\n\r"},
+        {"a typed break in CR LF majority", "a\r\nb\nc\r\nd", 0, 0, QStringLiteral("\r\n"), "\r\na\r\nb\nc\r\nd"},
+        {"two lines joined keep the later break", "a\rb\nc\n", 1, 2, QString(), "ab\nc\n"},
+        {"line removed and another changed",
+         "1\r2\n3\r\n4\r5\n6\r\n7\r", 6, 3, QString(), "1\r2\n4\r5\n6\r\n7\r"},
+        {"pasted lines in the middle", "a\rb\nc\r\nd", 3, 0, QStringLiteral("x\r\ny\r\n"), "a\rx\ry\rb\nc\r\nd"},
+        {"paragraph separator kept beside an edit", "a\xE2\x80\xA9" "b\n", 3, 0, QStringLiteral("x"), "a\xE2\x80\xA9" "xb\n"},
+        {"everything replaced", "a\rb\rc\r\n", 0, 9, QStringLiteral("x\r\ny"), "x\ry"},
+    };
+    for (const Edit &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file("edit.htm");
+        put(path, c.bytes);
+        const ReadResult read = readDocumentFile(path);
+        ASSERT_TRUE(read.ok);
+        const QString text = QString(read.text).replace(c.from, c.removed, c.inserted);
+        const WriteResult written = writeDocumentFile(path, text, read.format);
+        ASSERT_TRUE(written.ok);
+        EXPECT_EQ(disk(path), c.saved);
+    }
+}
+
+TEST_F(DocumentFileTest, LaterSavesStillKeepTheBreaks)
+{
+    const QString path = file("twice.htm");
+    put(path, "a\rb\nc\r\nd\re\n");
+    const ReadResult read = readDocumentFile(path);
+    QString text = read.text;
+    text.insert(0, QLatin1Char('x'));
+    const WriteResult first = writeDocumentFile(path, text, read.format);
+    ASSERT_TRUE(first.ok);
+    EXPECT_EQ(disk(path), QByteArray("xa\rb\nc\r\nd\re\n"));
+    text.remove(text.indexOf(QLatin1Char('c')), 3); // "c" and its break: c and d joined
+    text.append(QLatin1Char('z'));
+    ASSERT_TRUE(writeDocumentFile(path, text, first.written).ok);
+    EXPECT_EQ(disk(path), QByteArray("xa\rb\nd\re\nz"));
+}
+
+TEST_F(DocumentFileTest, LargeRewriteFallsBackToTheMainForm)
+{
+    // Far more changed lines than the line matcher follows: still every byte of text, and
+    // the untouched head and tail keep their forms.
+    QByteArray bytes;
+    QString rewritten;
+    for (int i = 0; i < 5000; ++i) {
+        bytes += QByteArray::number(i) + (i % 3 == 0 ? "\r" : "\n");
+        rewritten += (i == 0 || i == 4999 ? QString::number(i) : QStringLiteral("y%1").arg(i % 7))
+                     + (i % 2 == 0 ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n"));
+    }
+    const QString path = file("big.htm");
+    put(path, bytes);
+    const ReadResult read = readDocumentFile(path);
+    ASSERT_TRUE(writeDocumentFile(path, rewritten, read.format).ok);
+    const QByteArray saved = disk(path);
+    EXPECT_TRUE(saved.startsWith("0\r")) << saved.left(10).toStdString();
+    EXPECT_EQ(QString::fromUtf8(saved).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+              QString(rewritten).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+TEST_F(DocumentFileTest, ControlBytesThroughoutMarkAFileAsBinary)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool binary;
+    };
+    const QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1F\xF3\xFF\x61", 33);
+    const Case cases[] = {
+        {"picture", png, true},
+        {"Windows-1250 text with a NUL and undefined bytes",
+         QByteArray("Dobr\xFD den, \x81\x83\x88\x90\x98 a jeden nulov\xFD bajt: ") + QByteArray(1, '\0') + "\r\n", false},
+        {"Windows-1250 text with tabs and form feeds", "\t\xE8\f\x1B[0m\r\n", false},
+        {"valid UTF-8 full of NULs is UTF-8", QByteArray(64, '\0'), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file("bin.htm");
+        put(path, c.bytes);
+        const ReadResult read = readDocumentFile(path);
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(read.binary, c.binary);
+        // Unchanged text still writes back every byte.
+        ASSERT_TRUE(writeDocumentFile(path, read.text, read.format).ok);
+        EXPECT_EQ(disk(path), c.bytes);
+    }
+}
+
+TEST_F(DocumentFileTest, NewDocumentUsesTheFormatsLineEndsForAnyInputBreak)
 {
     const QString path = file("new.htm");
     const QString text = QStringLiteral("a\r\nb\nc\rd");

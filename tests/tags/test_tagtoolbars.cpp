@@ -192,7 +192,7 @@ TEST(TagCommands, SomeRowsSpelledOut)
         {"tbHtext_font", "<FONT>", "frmHfont"},
         {"tbAtribut_ltgt", "&&lt; .. &&gt;", nullptr},
         {"tbHtext_h1", "<H1>", nullptr},
-        {"mHsymbols", "HTML symboly...", "frmHtmlSymbols"},
+        {"mHsymbols", "HTML symboly...", "frmHtmlSymbolsModeless"},
         {"mHcomment", "<!-- komentář -->", nullptr},
     };
     Fixture f;

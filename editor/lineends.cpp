@@ -1,0 +1,244 @@
+#include "editor/lineends.h"
+
+#include "editor/linebreaks.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Form = LineEnds::Form;
+using Pairs = std::vector<std::pair<qsizetype, qsizetype>>;
+
+quint64 lineHash(QStringView line)
+{
+    return quint64(qHash(line, 0x4C54u));
+}
+
+// Longest common run of equal lines (Myers). Gives up (nullopt) past maxEdits insertions and
+// deletions, so a document rewritten from top to bottom costs no more than a few passes.
+std::optional<Pairs> matchLines(const quint64 *a, qsizetype n, const quint64 *b, qsizetype m,
+                                qsizetype maxEdits)
+{
+    std::vector<qsizetype> v(size_t(2 * maxEdits + 3), 0);
+    const qsizetype offset = maxEdits + 1;
+    std::vector<std::vector<qsizetype>> trace;
+    for (qsizetype d = 0; d <= maxEdits; ++d) {
+        std::vector<qsizetype> step(size_t(2 * d + 1));
+        for (qsizetype k = -d; k <= d; k += 2) {
+            qsizetype x = (k == -d || (k != d && v[size_t(offset + k - 1)] < v[size_t(offset + k + 1)]))
+                              ? v[size_t(offset + k + 1)]
+                              : v[size_t(offset + k - 1)] + 1;
+            qsizetype y = x - k;
+            while (x < n && y < m && a[x] == b[y]) {
+                ++x;
+                ++y;
+            }
+            v[size_t(offset + k)] = x;
+            step[size_t(k + d)] = x;
+            if (x < n || y < m)
+                continue;
+            trace.push_back(std::move(step));
+            Pairs pairs;
+            qsizetype cx = n;
+            qsizetype cy = m;
+            for (qsizetype e = d; e > 0; --e) {
+                const std::vector<qsizetype> &prev = trace[size_t(e - 1)];
+                const auto at = [&](qsizetype kk) { return prev[size_t(kk + e - 1)]; };
+                const qsizetype ck = cx - cy;
+                const bool down = ck == -e || (ck != e && at(ck - 1) < at(ck + 1));
+                const qsizetype pk = down ? ck + 1 : ck - 1;
+                const qsizetype px = at(pk);
+                const qsizetype sx = down ? px : px + 1;
+                const qsizetype sy = sx - ck;
+                while (cx > sx && cy > sy)
+                    pairs.emplace_back(--cx, --cy);
+                cx = px;
+                cy = px - pk;
+            }
+            while (cx > 0 && cy > 0)
+                pairs.emplace_back(--cx, --cy);
+            std::reverse(pairs.begin(), pairs.end());
+            return pairs;
+        }
+        trace.push_back(std::move(step));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringView LineEnds::spelling(Form form)
+{
+    switch (form) {
+    case Form::CrLf: return u"\r\n";
+    case Form::Lf: return u"\n";
+    case Form::Cr: return u"\r";
+    case Form::ParagraphSeparator: return u"\u2029";
+    case Form::Fdd0: return u"\uFDD0";
+    case Form::Fdd1: return u"\uFDD1";
+    }
+    return u"\n";
+}
+
+QString LineEnds::read(const QString &decoded, LineEnds *ends)
+{
+    if (ends) {
+        LineEnds record;
+        const QChar *p = decoded.constData();
+        const qsizetype n = decoded.size();
+        qsizetype lineStart = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            Form form;
+            qsizetype length = 1;
+            switch (p[i].unicode()) {
+            case u'\r':
+                if (i + 1 < n && p[i + 1] == u'\n') {
+                    form = Form::CrLf;
+                    length = 2;
+                } else {
+                    form = Form::Cr;
+                }
+                break;
+            case u'\n': form = Form::Lf; break;
+            case 0x2029: form = Form::ParagraphSeparator; break;
+            case 0xFDD0: form = Form::Fdd0; break;
+            case 0xFDD1: form = Form::Fdd1; break;
+            default: continue;
+            }
+            record.m_lines.append(lineHash(QStringView(p + lineStart, i - lineStart)));
+            record.m_forms.append(char(form));
+            i += length - 1;
+            lineStart = i + 1;
+        }
+        record.m_lines.append(lineHash(QStringView(p + lineStart, n - lineStart)));
+        *ends = std::move(record);
+    }
+    return LineBreaks::toCrLf(decoded);
+}
+
+LineEnds::Form LineEnds::mainForm(Form fallback) const
+{
+    std::array<qsizetype, 6> count{};
+    std::array<qsizetype, 6> first{};
+    for (qsizetype i = m_forms.size() - 1; i >= 0; --i) {
+        const auto f = size_t(m_forms.at(i));
+        ++count[f];
+        first[f] = i;
+    }
+    std::optional<size_t> best;
+    for (size_t f = 0; f < count.size(); ++f) {
+        if (count[f] == 0)
+            continue;
+        if (!best || count[f] > count[*best] || (count[f] == count[*best] && first[f] < first[*best]))
+            best = f;
+    }
+    return best ? Form(*best) : fallback;
+}
+
+QString LineEnds::write(QStringView text, Form newForm, LineEnds *written) const
+{
+    // The lines of the text and where each one ends.
+    QList<quint64> lines;
+    std::vector<qsizetype> starts{0};
+    std::vector<qsizetype> ends;
+    const QChar *p = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != u'\r' && p[i] != u'\n')
+            continue;
+        ends.push_back(i);
+        lines.append(lineHash(QStringView(p + starts.back(), i - starts.back())));
+        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        starts.push_back(i + 1);
+    }
+    lines.append(lineHash(QStringView(p + starts.back(), n - starts.back())));
+    const qsizetype breaks = qsizetype(ends.size());
+
+    // The old line each new line stands for: equal lines, and lines in the same place of a
+    // changed run as long as as many lines as before (edits within lines).
+    std::vector<qsizetype> oldLine(size_t(lines.size()), -1);
+    std::vector<bool> equal(size_t(lines.size()), false);
+    const qsizetype oldCount = m_lines.size();
+    const qsizetype newCount = lines.size();
+    if (oldCount > 0) {
+        qsizetype head = 0;
+        while (head < oldCount && head < newCount && m_lines[head] == lines[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < oldCount - head && tail < newCount - head
+               && m_lines[oldCount - 1 - tail] == lines[newCount - 1 - tail])
+            ++tail;
+        Pairs pairs;
+        for (qsizetype i = 0; i < head; ++i)
+            pairs.emplace_back(i, i);
+        const qsizetype oldMid = oldCount - head - tail;
+        const qsizetype newMid = newCount - head - tail;
+        if (oldMid > 0 && newMid > 0 && oldMid != newMid) {
+            const qsizetype budget = 40'000'000 / (oldMid + newMid);
+            if (const auto mid = matchLines(m_lines.constData() + head, oldMid,
+                                            lines.constData() + head, newMid,
+                                            std::min<qsizetype>(1000, budget))) {
+                for (const auto &[o, w] : *mid)
+                    pairs.emplace_back(head + o, head + w);
+            }
+        }
+        for (qsizetype i = 0; i < tail; ++i)
+            pairs.emplace_back(oldCount - tail + i, newCount - tail + i);
+        for (const auto &[o, w] : pairs) {
+            oldLine[size_t(w)] = o;
+            equal[size_t(w)] = true;
+        }
+        // Runs between equal lines that kept their number of lines pair up line by line.
+        qsizetype prevOld = -1;
+        qsizetype prevNew = -1;
+        pairs.emplace_back(oldCount, newCount);
+        for (const auto &[o, w] : pairs) {
+            if (o - prevOld == w - prevNew) {
+                for (qsizetype k = 1; k < w - prevNew; ++k)
+                    oldLine[size_t(prevNew + k)] = prevOld + k;
+            }
+            prevOld = o;
+            prevNew = w;
+        }
+    }
+
+    std::vector<char> forms(static_cast<size_t>(breaks), static_cast<char>(newForm));
+    std::vector<bool> kept(static_cast<size_t>(breaks), false);
+    const qsizetype oldBreaks = m_forms.size();
+    for (qsizetype j = 0; j < breaks; ++j) {
+        const qsizetype o = oldLine[size_t(j)];
+        if (o >= 0 && o < oldBreaks) {
+            forms[size_t(j)] = m_forms.at(o);
+            kept[size_t(j)] = true;
+        }
+    }
+    // A break before an unchanged line is that line's old break even when the line before
+    // it changed (two lines joined, a line removed).
+    for (qsizetype j = 1; j < newCount; ++j) {
+        const qsizetype o = oldLine[size_t(j)];
+        if (equal[size_t(j)] && o > 0 && !kept[size_t(j - 1)])
+            forms[size_t(j - 1)] = m_forms.at(o - 1);
+    }
+
+    QString out;
+    out.reserve(n + breaks / 8);
+    LineEnds record;
+    for (qsizetype j = 0; j < breaks; ++j) {
+        out.append(p + starts[size_t(j)], ends[size_t(j)] - starts[size_t(j)]);
+        out.append(spelling(Form(forms[size_t(j)])));
+    }
+    out.append(p + starts.back(), n - starts.back());
+    if (written) {
+        record.m_lines = std::move(lines);
+        record.m_forms = QByteArray(forms.data(), qsizetype(forms.size()));
+        *written = std::move(record);
+    }
+    return out;
+}
