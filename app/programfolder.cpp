@@ -122,3 +122,10 @@ QString ProgramFolder::recoveryFolder()
     QDir().mkpath(folder);
     return folder;
 }
+
+QString ProgramFolder::trustFile(const QString &name)
+{
+    if (!g_root.isEmpty())
+        return path(name);
+    return QDir(userFolder(QStandardPaths::GenericConfigLocation)).filePath(normalised(name));
+}

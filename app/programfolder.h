@@ -33,6 +33,10 @@ public:
     static QString dataFileForWriting(const QString &relative);
     // start.htm and temp.htm.
     static QString previewFile(const QString &name);
+    // Files of the user's own decisions, such as the servers trusted by the FTP window:
+    // always in the user's config folder (never beside a program others may share), or in
+    // the root a test set. The folder is made by whoever writes there.
+    static QString trustFile(const QString &name);
     // Where unsaved documents are kept for crash recovery (created on demand).
     static QString recoveryFolder();
 

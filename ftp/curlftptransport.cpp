@@ -1,10 +1,13 @@
 #include "ftp/curlftptransport.h"
 
 #include "ftp/ftplogic.h"
+#include "ftp/servercertificate.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
+#include <QHash>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -48,6 +51,7 @@ const CurlErrorMap kCurlErrors[] = {
     {CURLE_READ_ERROR, FtpTransport::ErrorReadFault},
     {CURLE_LOGIN_DENIED, FtpTransport::ErrorLoginFailed},
     {CURLE_PEER_FAILED_VERIFICATION, FtpTransport::ErrorUntrustedServer},
+    {CURLE_SSL_PINNEDPUBKEYNOTMATCH, FtpTransport::ErrorUntrustedServer},
     {CURLE_SSL_CACERT_BADFILE, FtpTransport::ErrorUntrustedServer},
     {CURLE_USE_SSL_FAILED, FtpTransport::ErrorSecureChannel},
     {CURLE_SSL_CONNECT_ERROR, FtpTransport::ErrorSecureChannel},
@@ -77,24 +81,71 @@ QString describe(quint32 error, const QString &libraryText)
     return libraryText;
 }
 
-// Why a host key was refused goes into the QString the key data points at.
-int onSshKey(CURL *, const curl_khkey *, const curl_khkey *, curl_khmatch match, void *trouble)
+// An SSH host key is checked here: libcurl has matched it against the user's
+// ~/.ssh/known_hosts; a key that file does not know is looked up in the program's own file.
+struct HostKeyCheck
 {
-    auto *text = static_cast<QString *>(trouble);
-    switch (match) {
-    case CURLKHMATCH_OK:
-        text->clear();
+    const ServerTrustStore *store = nullptr;
+    QString name;               // the server's name in a known_hosts file
+    QString server;             // as shown
+    QString userFile;           // ~/.ssh/known_hosts
+    QByteArray accepted;        // trusted for this connection only
+    ServerIdentity refused;     // what the server showed when its key was refused
+};
+
+int onSshKey(CURL *, const curl_khkey *, const curl_khkey *found, curl_khmatch match, void *data)
+{
+    auto *check = static_cast<HostKeyCheck *>(data);
+    check->refused = {};
+    if (match == CURLKHMATCH_OK)
         return CURLKHSTAT_FINE;
-    case CURLKHMATCH_MISMATCH:
-        *text = QStringLiteral("Klíč serveru se liší od klíče, který je o něm uložen mezi známými "
-                               "servery. Může jít o útok; spojení bylo odmítnuto.");
+    if (!found || !found->key)
         return CURLKHSTAT_REJECT;
-    default:
-        *text = QStringLiteral("Klíč serveru není mezi známými servery (~/.ssh/known_hosts); "
-                               "spojení bylo odmítnuto.");
+    const QByteArray key = found->len ? QByteArray(found->key, qsizetype(found->len))
+                                      : QByteArray::fromBase64(found->key);
+    ServerIdentity identity;
+    identity.kind = ServerIdentity::Kind::HostKey;
+    identity.server = check->server;
+    identity.storeName = check->name;
+    identity.keyType = sshKeyType(key);
+    identity.fingerprint = sshKeyFingerprint(key);
+    identity.pin = key;
+    if (match == CURLKHMATCH_MISMATCH) {
+        identity.changed = true;
+        identity.trustFile = check->userFile;
+        check->refused = identity;
         return CURLKHSTAT_REJECT;
     }
+    if (!check->accepted.isEmpty() && key == check->accepted)
+        return CURLKHSTAT_FINE;
+    switch (check->store->hostKey(check->name, key)) {
+    case ServerTrustStore::Verdict::Trusted:
+        return CURLKHSTAT_FINE;
+    case ServerTrustStore::Verdict::Changed:
+        identity.changed = true;
+        identity.trustFile = check->store->knownHostsFile();
+        break;
+    case ServerTrustStore::Verdict::Unknown:
+        break;
+    }
+    check->refused = identity;
+    return CURLKHSTAT_REJECT;
 }
+
+// libcurl's dates ("Dec  3 03:54:22 2026 GMT") as a Czech reader writes them.
+QString czechDate(const QString &text)
+{
+    const QString simple = text.simplified();
+    QDateTime when = QLocale::c().toDateTime(simple, QStringLiteral("MMM d HH:mm:ss yyyy 'GMT'"));
+    if (!when.isValid())
+        return simple;
+    when.setTimeSpec(Qt::UTC);
+    return when.toString(QStringLiteral("d. M. yyyy HH:mm:ss 'UTC'"));
+}
+
+// A public key no certificate has: a connection made only to read the certificate stops
+// right after the handshake, before anything is sent.
+const char kNoKeyPin[] = "sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
 
 const char *schemeOf(FtpProtocol protocol, bool implicitTls)
 {
@@ -144,7 +195,11 @@ struct CurlFtpTransport::Connection
     bool passive = true;
     FtpProtocol protocol = FtpProtocol::Ftp;
     bool implicitTls = false;
-    QString hostKeyTrouble;             // why the SSH host key was refused
+    HostKeyCheck hostKey;
+    // FTPS: the public key the server is held to instead of the system's authorities.
+    QByteArray certificatePin;
+    bool probe = false;                 // only reading the certificate: no login
+    QString libraryText;                // libcurl's words for the last failure
     QStringList folder;                 // current folder below the login folder
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -286,10 +341,40 @@ FtpTransport::Handle CurlFtpTransport::internetConnect(Handle session, const Log
         fail(ErrorInternal);
         return 0;
     }
+    m_untrusted = {};
+    const auto trustedOnce = [this](ServerIdentity::Kind kind, const QString &name) {
+        const auto it = m_trustedOnce.find({int(kind), name});
+        if (it == m_trustedOnce.end())
+            return QByteArray();
+        const QByteArray pin = it->second;
+        m_trustedOnce.erase(it);
+        return pin;
+    };
+    if (conn->protocol == FtpProtocol::Ftps) {
+        const QString name = ServerTrustStore::certificateName(conn->host, conn->port);
+        conn->certificatePin = trustedOnce(ServerIdentity::Kind::Certificate, name);
+        if (conn->certificatePin.isEmpty())
+            conn->certificatePin = store().certificatePin(name);
+    } else if (conn->protocol == FtpProtocol::Sftp) {
+        conn->hostKey.store = &store();
+        conn->hostKey.name = ServerTrustStore::hostKeyName(conn->host, conn->port);
+        conn->hostKey.server = login.server.trimmed();
+        conn->hostKey.userFile = m_knownHostsFile.isEmpty()
+                                     ? QDir::homePath() + QStringLiteral("/.ssh/known_hosts")
+                                     : m_knownHostsFile;
+        conn->hostKey.accepted = trustedOnce(ServerIdentity::Kind::HostKey, conn->hostKey.name);
+    }
     // Logging in now, as the caller expects a connect to prove the server and account.
     Request request;
-    if (!perform(*conn, request))
+    if (!perform(*conn, request)) {
+        if (conn->protocol == FtpProtocol::Ftps && m_error == ErrorUntrustedServer)
+            checkCertificate(*conn);
+        if (conn->hostKey.refused.kind != ServerIdentity::Kind::None) {
+            m_untrusted = conn->hostKey.refused;
+            fail(ErrorUntrustedServer, ServerIdentityText::refusal(m_untrusted));
+        }
         return 0;
+    }
     const Handle handle = newHandle();
     m_connections[handle] = std::move(conn);
     return handle;
@@ -480,9 +565,8 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
 
     curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
     const QByteArray caFile = QFile::encodeName(m_caFile);
-    const QByteArray knownHosts = QFile::encodeName(m_knownHostsFile.isEmpty()
-                                                        ? QDir::homePath() + QStringLiteral("/.ssh/known_hosts")
-                                                        : m_knownHostsFile);
+    const QByteArray knownHosts = QFile::encodeName(conn.hostKey.userFile);
+    const QByteArray pin = QByteArrayLiteral("sha256//") + conn.certificatePin;
     switch (conn.protocol) {
     case FtpProtocol::Ftp:
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -492,20 +576,29 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
         // TLS or nothing: the password is never sent in the clear.
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!caFile.isEmpty())
-            curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+        curl_easy_setopt(curl, CURLOPT_CERTINFO, 1L);
+        if (conn.probe || !conn.certificatePin.isEmpty()) {
+            // Held to one public key (the one the user trusted, or none at all for a
+            // probe) instead of the authorities; libcurl checks it before the login.
+            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+            curl_easy_setopt(curl, CURLOPT_PINNEDPUBLICKEY, conn.probe ? kNoKeyPin : pin.constData());
+        } else {
+            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+            if (!caFile.isEmpty())
+                curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+        }
         break;
     case FtpProtocol::Sftp:
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "sftp");
         curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
         curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
         curl_easy_setopt(curl, CURLOPT_SSH_KEYFUNCTION, &onSshKey);
-        curl_easy_setopt(curl, CURLOPT_SSH_KEYDATA, &conn.hostKeyTrouble);
+        curl_easy_setopt(curl, CURLOPT_SSH_KEYDATA, &conn.hostKey);
         break;
     }
-    if (!conn.user.isEmpty()) {
+    if (!conn.user.isEmpty() && !conn.probe) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     }
@@ -535,7 +628,8 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
 
     m_pendingResponse.clear();
     m_pendingCode = 0;
-    conn.hostKeyTrouble.clear();
+    conn.hostKey.refused = {};
+    conn.libraryText.clear();
     m_request = &request;
     const auto result = CURLcode(run(conn, request));
     m_request = nullptr;
@@ -562,16 +656,102 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
     else if (responseCode >= 400 && conn.protocol == FtpProtocol::Ftp)
         fail(ErrorExtended);
     else if (responseCode >= 400 && conn.protocol == FtpProtocol::Ftps && result != CURLE_USE_SSL_FAILED
-             && result != CURLE_PEER_FAILED_VERIFICATION && result != CURLE_SSL_CONNECT_ERROR)
+             && result != CURLE_PEER_FAILED_VERIFICATION && result != CURLE_SSL_CONNECT_ERROR
+             && result != CURLE_SSL_PINNEDPUBKEYNOTMATCH)
         fail(ErrorExtended);
     else {
         const quint32 error = mapCurlError(result);
-        QString text = QString::fromUtf8(conn.errorBuffer[0] ? conn.errorBuffer : curl_easy_strerror(result));
-        if (!conn.hostKeyTrouble.isEmpty())
-            text = conn.hostKeyTrouble;
-        fail(error, describe(error, text));
+        conn.libraryText = QString::fromUtf8(conn.errorBuffer[0] ? conn.errorBuffer : curl_easy_strerror(result));
+        fail(error, describe(error, conn.libraryText));
     }
     return false;
+}
+
+const ServerTrustStore &CurlFtpTransport::store()
+{
+    if (!m_store)
+        m_store = ServerTrustStore::forUser();
+    return *m_store;
+}
+
+// A certificate that did not verify, or not the key trusted before: what the server
+// showed becomes the identity the user is told about.
+void CurlFtpTransport::checkCertificate(Connection &conn)
+{
+    const QString refusedText = m_errorText;
+    ServerIdentity identity;
+    if (m_lastCurlCode == CURLE_SSL_PINNEDPUBKEYNOTMATCH && !conn.certificatePin.isEmpty()) {
+        identity = certificateIdentity(conn);
+        identity.changed = true;
+        identity.problem = QStringLiteral("server se prokázal jiným klíčem než dříve");
+        identity.trustFile = store().certificatesFile();
+    } else if (m_lastCurlCode == CURLE_PEER_FAILED_VERIFICATION && conn.certificatePin.isEmpty()) {
+        const QString problem = ServerIdentityText::certificateProblem(conn.libraryText);
+        // The failed check told only why; a second handshake without a login reads what.
+        conn.probe = true;
+        Request probe;
+        perform(conn, probe);
+        conn.probe = false;
+        identity = certificateIdentity(conn);
+        identity.problem = problem;
+    }
+    if (identity.kind == ServerIdentity::Kind::None) {
+        fail(ErrorUntrustedServer, refusedText);
+        return;
+    }
+    m_untrusted = identity;
+    fail(ErrorUntrustedServer, ServerIdentityText::refusal(identity));
+}
+
+ServerIdentity CurlFtpTransport::certificateIdentity(const Connection &conn) const
+{
+    ServerIdentity identity;
+    curl_certinfo *chain = nullptr;
+    if (curl_easy_getinfo(conn.curl, CURLINFO_CERTINFO, &chain) != CURLE_OK || !chain
+        || chain->num_of_certs < 1)
+        return identity;
+    QHash<QString, QString> fields;
+    for (const curl_slist *item = chain->certinfo[0]; item; item = item->next) {
+        const QString line = QString::fromUtf8(item->data);
+        const int colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0 && !fields.contains(line.left(colon)))
+            fields.insert(line.left(colon), line.mid(colon + 1));
+    }
+    const ServerCertificate certificate = ServerCertificate::fromPem(fields.value(QStringLiteral("Cert")).toLatin1());
+    if (!certificate.isValid())
+        return identity;
+    identity.kind = ServerIdentity::Kind::Certificate;
+    identity.server = conn.port == (conn.implicitTls ? 990 : 21)
+                          ? conn.host
+                          : ServerTrustStore::certificateName(conn.host, conn.port);
+    identity.storeName = ServerTrustStore::certificateName(conn.host, conn.port);
+    identity.subject = fields.value(QStringLiteral("Subject")).trimmed();
+    identity.issuer = fields.value(QStringLiteral("Issuer")).trimmed();
+    identity.validFrom = czechDate(fields.value(QStringLiteral("Start date")));
+    identity.validTo = czechDate(fields.value(QStringLiteral("Expire date")));
+    identity.fingerprint = certificate.fingerprint();
+    identity.pin = certificate.publicKeyPin();
+    return identity;
+}
+
+bool CurlFtpTransport::trustServer(const ServerIdentity &identity, bool permanently)
+{
+    if (identity.kind == ServerIdentity::Kind::None || identity.pin.isEmpty()) {
+        fail(ErrorInvalidHandle);
+        return false;
+    }
+    m_trustedOnce[{int(identity.kind), identity.storeName}] = identity.pin;
+    if (!permanently)
+        return succeed();
+    QString error;
+    const bool kept = identity.kind == ServerIdentity::Kind::Certificate
+                          ? store().addCertificate(identity.storeName, identity.fingerprint, identity.pin, &error)
+                          : store().addHostKey(identity.storeName, identity.pin, &error);
+    if (!kept) {
+        fail(ErrorWriteFault, error);
+        return false;
+    }
+    return succeed();
 }
 
 int CurlFtpTransport::run(Connection &conn, Request &request)

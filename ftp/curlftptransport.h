@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ftp/ftptransport.h"
+#include "ftp/servertruststore.h"
 
 #include <QList>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class QFile;
 class QSaveFile;
@@ -27,6 +29,9 @@ public:
     // What servers are trusted by: certificate authorities (empty: the system's store)
     // and SSH host keys (empty: the user's ~/.ssh/known_hosts).
     void setTrustFiles(const QString &caFile, const QString &knownHostsFile);
+    // The servers the user trusted although they could not be verified (default: the
+    // user's own files, found when first needed).
+    void setTrustStore(const ServerTrustStore &store) { m_store = store; }
 
     Handle internetOpen(const QString &proxy) override;
     Handle internetConnect(Handle session, const Login &login) override;
@@ -45,6 +50,9 @@ public:
 
     void setProgress(Progress progress) override { m_progress = std::move(progress); }
 
+    ServerIdentity untrustedServer() const override { return m_untrusted; }
+    bool trustServer(const ServerIdentity &identity, bool permanently) override;
+
 private:
     struct Session;
     struct Connection;
@@ -59,6 +67,9 @@ private:
     bool perform(Connection &conn, Request &request, const QString &name = QString());
     int run(Connection &conn, Request &request);
     QString url(const Connection &conn, const QString &name) const;
+    const ServerTrustStore &store();
+    void checkCertificate(Connection &conn);
+    ServerIdentity certificateIdentity(const Connection &conn) const;
 
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
     static size_t onWrite(char *data, size_t size, size_t count, void *self);
@@ -73,6 +84,10 @@ private:
     std::map<Handle, std::unique_ptr<Find>> m_finds;
     Handle m_lastHandle = 0;
 
+    std::optional<ServerTrustStore> m_store;
+    ServerIdentity m_untrusted;
+    // Trusted for the next connection only, by kind and the server's name in the store.
+    std::map<std::pair<int, QString>, QByteArray> m_trustedOnce;
     QString m_caFile;
     QString m_knownHostsFile;
     int m_connectTimeout = 30;

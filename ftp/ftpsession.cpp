@@ -1,6 +1,7 @@
 #include "ftp/ftpsession.h"
 
 #include "ftp/ftplogic.h"
+#include "ftp/serveridentity.h"
 #include "platform/services.h"
 
 namespace {
@@ -128,9 +129,28 @@ void FtpSession::connectServer(const FtpTransport::Login &login)
         say(QStringLiteral("Prosím zadejte jméno FTP serveru!"));
         return;
     }
-    m_connectionHandle = blocking(FtpActivity{FtpActivity::Connecting, login.server}, [&] {
-        return m_transport->internetConnect(m_sessionHandle, login);
-    });
+    const auto connectOnce = [&] {
+        return blocking(FtpActivity{FtpActivity::Connecting, login.server}, [&] {
+            return m_transport->internetConnect(m_sessionHandle, login);
+        });
+    };
+    m_connectionHandle = connectOnce();
+    // A server that could not prove who it is: the user decides, before any password is sent.
+    // One question per press of the button; a server that shows yet another identity on
+    // the second connection is refused.
+    if (!m_connectionHandle && m_transport->lastError() == FtpTransport::ErrorUntrustedServer) {
+        const ServerIdentity identity = m_transport->untrustedServer();
+        if (identity.kind != ServerIdentity::Kind::None && !identity.changed) {
+            const Services::Trust answer = services().askTrust(ServerIdentityText::question(identity));
+            if (answer != Services::Trust::Refuse) {
+                if (!m_transport->trustServer(identity, answer == Services::Trust::Always))
+                    say(QStringLiteral("Důvěru serveru nelze uložit natrvalo (%1); platí jen pro toto "
+                                       "spojení.")
+                            .arg(m_transport->lastErrorText()));
+                m_connectionHandle = connectOnce();
+            }
+        }
+    }
     if (!m_connectionHandle) {
         m_connected = false;
         if (m_transport->lastError() == FtpTransport::ErrorCancelled)

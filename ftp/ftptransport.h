@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/ftplogic.h"
+#include "ftp/serveridentity.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -92,4 +93,12 @@ public:
     virtual Response lastResponse() const = 0;
 
     virtual void setProgress(Progress progress) = 0;
+
+    // After internetConnect failed with ErrorUntrustedServer: what the server showed to
+    // prove who it is; Kind::None when it showed nothing the user could trust.
+    virtual ServerIdentity untrustedServer() const { return {}; }
+    // Trusts an identity untrustedServer() gave for the next connection to its server and,
+    // when permanently, from then on. False (with lastErrorText()) when the permanent trust
+    // could not be kept; the next connection trusts it all the same.
+    virtual bool trustServer(const ServerIdentity &, bool) { return false; }
 };

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QUrl>
 
 QtServices::QtServices()
@@ -83,6 +84,31 @@ Services::Answer QtServices::message(const QString &text, Buttons buttons, Icon 
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return Answer::Ok;
+}
+
+Services::Trust QtServices::askTrust(const QString &text, const QString &title)
+{
+    QMessageBox box(m_parent);
+    box.setObjectName(QStringLiteral("dlgTrust"));
+    box.setWindowTitle(title);
+    box.setIcon(QMessageBox::Warning);
+    box.setText(text);
+    // The fingerprint can be selected and copied to compare it.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPushButton *once = box.addButton(QStringLiteral("Důvěřovat &jednou"), QMessageBox::AcceptRole);
+    once->setObjectName(QStringLiteral("cmdTrustOnce"));
+    QPushButton *always = box.addButton(QStringLiteral("Důvěřovat &vždy"), QMessageBox::AcceptRole);
+    always->setObjectName(QStringLiteral("cmdTrustAlways"));
+    QPushButton *refuse = box.addButton(QStringLiteral("&Odmítnout"), QMessageBox::RejectRole);
+    refuse->setObjectName(QStringLiteral("cmdTrustRefuse"));
+    box.setDefaultButton(refuse);
+    box.setEscapeButton(refuse);
+    box.exec();
+    if (box.clickedButton() == once)
+        return Trust::Once;
+    if (box.clickedButton() == always)
+        return Trust::Always;
+    return Trust::Refuse;
 }
 
 std::optional<QString> QtServices::inputText(const QString &prompt, const QString &title,

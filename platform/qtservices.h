@@ -19,6 +19,7 @@ public:
     std::optional<QString> inputText(const QString &prompt, const QString &title,
                                      const QString &initial) override;
     std::optional<PrintChoice> choosePrinter(QPrinter *printer, const PrintDialog &request) override;
+    Trust askTrust(const QString &text, const QString &title) override;
     void openExternal(const QString &fileOrUrl) override;
     QString clipboardText() override;
     QString clipboardRtf() override;

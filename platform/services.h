@@ -17,6 +17,8 @@ public:
     enum class Buttons { Ok, YesNo, YesNoDefaultNo };
     enum class Answer { Ok, Yes, No };
     enum class Icon { None, Information, Warning, Critical, Question };
+    // Whether to trust a server that could not prove who it is.
+    enum class Trust { Refuse, Once, Always };
 
     struct FileDialog
     {
@@ -62,6 +64,15 @@ public:
     virtual std::optional<PrintChoice> choosePrinter(QPrinter *, const PrintDialog &)
     {
         return std::nullopt;
+    }
+
+    // Asks whether to trust a server whose certificate or key could not be verified; the
+    // text shows what the server showed. Refusing is the default and the Esc key.
+    virtual Trust askTrust(const QString &text, const QString &title = defaultTitle())
+    {
+        (void)text;
+        (void)title;
+        return Trust::Refuse;
     }
 
     // Opens a file or an address with the desktop's handler; never a command line.

@@ -36,6 +36,8 @@ public:
     QString log() const;
     // The authority that signed a TLS server's certificate.
     QString caFile() const { return m_dir.path() + QStringLiteral("/ca.pem"); }
+    // The server's own certificate.
+    QString certificateFile() const { return m_dir.path() + QStringLiteral("/server.pem"); }
     QString error() const { return m_error; }
 
     static QString kindName(Kind kind);

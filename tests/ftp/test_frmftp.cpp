@@ -1,3 +1,4 @@
+#include "ftp/curlftptransport.h"
 #include "ftp/dirlistbox.h"
 #include "ftp/filelistbox.h"
 #include "ftp/frmftp.h"
@@ -634,6 +635,41 @@ TEST(FtpWindow, FtpsChosenAgainstAPlainServerIsRefusedBeforeThePassword)
     EXPECT_FALSE(server.log().contains("\"PASS")) << qPrintable(server.log());
     EXPECT_TRUE(w.enabled("cmdConnect"));
     EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
+}
+
+TEST(FtpWindow, FtpsWithACertificateNobodyVouchesForShowsTheFoldersAfterOneQuestion)
+{
+    ScopedFakeServices fake;
+    FtpTestServer server(Kind::Vsftpd, "tls");
+    fillStandard(server.root());
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    QTemporaryDir trust;
+    const auto transport = [&] {
+        auto curl = std::make_unique<CurlFtpTransport>();
+        curl->setTrustStore(ServerTrustStore(trust.filePath("ftps_certificates"), trust.filePath("sftp_known_hosts")));
+        return curl;
+    };
+    fake->trustAnswers.enqueue(Services::Trust::Always);
+    {
+        Window w(transport());
+        w.start();
+        w.find<QComboBox>("cboProtocol")->setCurrentIndex(1);
+        w.connectTo(server);
+        ASSERT_EQ(fake->trustQuestions.size(), 1);
+        EXPECT_TRUE(fake->trustQuestions[0].contains(QStringLiteral("Otisk SHA-256: ")));
+        EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
+        EXPECT_EQ(w.children(server.address()),
+                  QStringList({server.address() + "/empty", server.address() + "/incoming", server.address() + "/pub"}));
+        EXPECT_TRUE(w.enabled("cmdDisconnect"));
+    }
+    // A new window later: the server is trusted, nobody is asked.
+    Window w(transport());
+    w.start();
+    w.find<QComboBox>("cboProtocol")->setCurrentIndex(1);
+    w.connectTo(server);
+    EXPECT_EQ(fake->trustQuestions.size(), 1);
+    EXPECT_EQ(w.children(server.address()).size(), 3);
+    EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
 }
 
 TEST(FtpWindow, OnlyAPlainFolderAttributeMakesAFolderAndTheTopIsSlash)

@@ -1,13 +1,21 @@
 #include "ftp/curlftptransport.h"
+#include "ftp/ftpsession.h"
 #include "ftp/ftptestserver.h"
+#include "ftp/servercertificate.h"
 #include "sshtestserver.h"
+#include "support/fakeservices.h"
+#include "throwawayaccount.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using Kind = FtpTestServer::Kind;
 using Handle = FtpTransport::Handle;
+using Trust = Services::Trust;
 
 namespace {
 
@@ -28,6 +36,22 @@ QStringList names(CurlFtpTransport &transport, Handle connection)
     return result;
 }
 
+bool onlyOwnerMayRead(const QString &file)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(file).constData(), &status) == 0 && (status.st_mode & 0777) == 0600;
+}
+
+// The user's trust files, in a folder of the test's own.
+struct TrustFolder
+{
+    ServerTrustStore store() const
+    {
+        return ServerTrustStore(folder.filePath("ftps_certificates"), folder.filePath("sftp_known_hosts"));
+    }
+    QTemporaryDir folder;
+};
+
 struct Secure
 {
     explicit Secure(const QString &mode)
@@ -36,6 +60,7 @@ struct Secure
         writeBytes(server.root() + "/pub/all256.bin", allByteValues(256));
         makeFolder(server.root() + "/incoming");
         EXPECT_TRUE(server.start()) << qPrintable(server.error());
+        transport.setTrustStore(trust.store());
         session = transport.internetOpen(QString());
     }
     Handle connect(const QString &address, FtpProtocol protocol, const QString &password = QString())
@@ -43,6 +68,22 @@ struct Secure
         return transport.internetConnect(session, {address, server.user(), password, true, protocol});
     }
 
+    // An FTP window's session over a transport of its own, as a second window would have.
+    std::unique_ptr<FtpSession> window(const QString &caFile = QString())
+    {
+        auto own = std::make_unique<CurlFtpTransport>();
+        own->setTrustStore(trust.store());
+        own->setTrustFiles(caFile, QString());
+        auto result = std::make_unique<FtpSession>(std::move(own));
+        result->openSession(QString());
+        return result;
+    }
+    FtpTransport::Login login(const QString &password = QString()) const
+    {
+        return {server.address(), server.user(), password, true, FtpProtocol::Ftps};
+    }
+
+    TrustFolder trust;
     FtpTestServer server;
     CurlFtpTransport transport;
     Handle session = 0;
@@ -87,8 +128,20 @@ TEST(FtpSecure, ACertificateNobodyVouchesForIsRefusedBeforeTheLogin)
     // The system's store knows nothing of the test's authority.
     EXPECT_EQ(s.connect(s.server.address(), FtpProtocol::Ftps, kPassword), 0u);
     EXPECT_EQ(s.transport.lastError(), FtpTransport::ErrorUntrustedServer);
-    EXPECT_TRUE(s.transport.lastErrorText().startsWith("Server se neprokázal"))
+    EXPECT_TRUE(s.transport.lastErrorText().contains(QStringLiteral("se nepodařilo ověřit")))
         << qPrintable(s.transport.lastErrorText());
+    // What the server showed, read without logging in.
+    const ServerIdentity shown = s.transport.untrustedServer();
+    EXPECT_EQ(shown.kind, ServerIdentity::Kind::Certificate);
+    EXPECT_FALSE(shown.changed);
+    EXPECT_EQ(shown.subject, "CN = 127.0.0.1");
+    EXPECT_EQ(shown.issuer, "CN = Test CA");
+    EXPECT_FALSE(shown.validFrom.isEmpty());
+    EXPECT_TRUE(shown.validTo.endsWith("UTC")) << qPrintable(shown.validTo);
+    EXPECT_EQ(shown.problem, QStringLiteral("certifikát vydala autorita, kterou systém nezná"));
+    const ServerCertificate real = ServerCertificate::fromPem(readBytes(s.server.certificateFile()));
+    EXPECT_EQ(shown.fingerprint, real.fingerprint());
+    EXPECT_EQ(shown.pin, real.publicKeyPin());
     const QString log = s.server.log();
     EXPECT_FALSE(log.contains("\"USER")) << qPrintable(log);
     EXPECT_FALSE(log.contains("\"PASS")) << qPrintable(log);
@@ -110,11 +163,105 @@ TEST(FtpSecure, APlainOnlyServerIsRefusedWhenTlsIsAskedForAndHearsNoPassword)
     EXPECT_FALSE(log.contains(kPassword)) << qPrintable(log);
 }
 
+TEST(FtpSecure, ACertificateTrustedForTheConnectionMovesEveryByte)
+{
+    Secure s(QStringLiteral("tls"));
+    ASSERT_EQ(s.connect(s.server.address(), FtpProtocol::Ftps), 0u);
+    ASSERT_TRUE(s.transport.trustServer(s.transport.untrustedServer(), false));
+    const Handle connection = s.connect(s.server.address(), FtpProtocol::Ftps);
+    ASSERT_NE(connection, 0u) << s.transport.lastError() << " " << qPrintable(s.transport.lastErrorText());
+    ASSERT_TRUE(s.transport.setCurrentDirectory(connection, "/pub"));
+    const QString got = s.local.filePath("all256.bin");
+    ASSERT_TRUE(s.transport.getFile(connection, "all256.bin", got, FtpTransport::TransferBinary))
+        << qPrintable(s.transport.lastErrorText());
+    EXPECT_EQ(readBytes(got), allByteValues(256));
+    ASSERT_TRUE(s.transport.setCurrentDirectory(connection, "/incoming"));
+    ASSERT_TRUE(s.transport.putFile(connection, got, "up.bin", FtpTransport::TransferBinary))
+        << qPrintable(s.transport.lastErrorText());
+    EXPECT_EQ(readBytes(s.server.root() + "/incoming/up.bin"), allByteValues(256));
+    // Once is once: nothing was kept, and the next connection is refused again.
+    EXPECT_FALSE(QFileInfo::exists(s.trust.store().certificatesFile()));
+    EXPECT_EQ(s.connect(s.server.address(), FtpProtocol::Ftps), 0u);
+    EXPECT_EQ(s.transport.lastError(), FtpTransport::ErrorUntrustedServer);
+}
+
+TEST(FtpSecure, ACertificateTrustedAlwaysIsAskedAboutOnce)
+{
+    Secure s(QStringLiteral("tls"));
+    ScopedFakeServices fake;
+    fake->trustAnswers << Trust::Always;
+    const auto first = s.window();
+    first->connectServer(s.login());
+    ASSERT_TRUE(first->isConnected()) << qPrintable(fake->messages.value(0).text);
+    EXPECT_TRUE(first->hasNode(s.server.address() + "/pub"));
+    ASSERT_EQ(fake->trustQuestions.size(), 1);
+    const QString fingerprint = ServerCertificate::fromPem(readBytes(s.server.certificateFile())).fingerprint();
+    EXPECT_TRUE(fake->trustQuestions[0].contains(fingerprint)) << qPrintable(fake->trustQuestions[0]);
+    EXPECT_TRUE(fake->trustQuestions[0].contains("CN = Test CA"));
+
+    const QString kept = s.trust.store().certificatesFile();
+    EXPECT_TRUE(QString::fromUtf8(readBytes(kept)).contains(fingerprint));
+    EXPECT_TRUE(onlyOwnerMayRead(kept));
+
+    // Another window, later: the kept trust answers, nobody is asked.
+    const auto second = s.window();
+    second->connectServer(s.login());
+    EXPECT_TRUE(second->isConnected());
+    EXPECT_EQ(fake->trustQuestions.size(), 1);
+    EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(fake->messages.value(0).text);
+}
+
+TEST(FtpSecure, ACertificateRefusedHearsNoLoginAndSaysWhy)
+{
+    Secure s(QStringLiteral("tls"));
+    ScopedFakeServices fake;
+    fake->trustAnswers << Trust::Refuse;
+    const auto window = s.window();
+    window->connectServer(s.login(kPassword));
+    EXPECT_FALSE(window->isConnected());
+    EXPECT_EQ(fake->trustQuestions.size(), 1);
+    ASSERT_EQ(fake->messages.size(), 1);
+    EXPECT_TRUE(fake->messages[0].text.startsWith("InternetConnect Chyba: 12045 ("))
+        << qPrintable(fake->messages[0].text);
+    EXPECT_FALSE(fake->messages[0].text.contains(kPassword));
+    const QString log = s.server.log();
+    EXPECT_FALSE(log.contains("\"USER")) << qPrintable(log);
+    EXPECT_FALSE(log.contains("\"PASS")) << qPrintable(log);
+    EXPECT_FALSE(QFileInfo::exists(s.trust.store().certificatesFile()));
+}
+
+TEST(FtpSecure, AChangedCertificateIsRefusedAsAPossibleAttackWithoutAQuestion)
+{
+    Secure s(QStringLiteral("tls"));
+    // Trusted before with another key (the authority's, for want of an older certificate).
+    const ServerCertificate older = ServerCertificate::fromPem(readBytes(s.server.caFile()));
+    QString error;
+    ASSERT_TRUE(s.trust.store().addCertificate(ServerTrustStore::certificateName("127.0.0.1", s.server.port()),
+                                               older.fingerprint(), older.publicKeyPin(), &error));
+    ScopedFakeServices fake;
+    fake->trustAnswers << Trust::Always;
+    // Even an authority that vouches for the new certificate does not override the trust
+    // the user gave.
+    const auto window = s.window(s.server.caFile());
+    window->connectServer(s.login(kPassword));
+    EXPECT_FALSE(window->isConnected());
+    EXPECT_TRUE(fake->trustQuestions.isEmpty());
+    ASSERT_EQ(fake->messages.size(), 1);
+    const QString shown = fake->messages[0].text;
+    EXPECT_TRUE(shown.contains(QStringLiteral("útok"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(s.trust.store().certificatesFile())) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(ServerCertificate::fromPem(readBytes(s.server.certificateFile())).fingerprint()));
+    const QString log = s.server.log();
+    EXPECT_FALSE(log.contains("\"USER")) << qPrintable(log);
+    EXPECT_FALSE(log.contains("\"PASS")) << qPrintable(log);
+}
+
 struct SecureShell
 {
     SecureShell()
     {
         EXPECT_TRUE(server.start()) << qPrintable(server.error());
+        transport.setTrustStore(trust.store());
         session = transport.internetOpen(QString());
         knownHosts = folder.filePath("known_hosts");
     }
@@ -126,6 +273,21 @@ struct SecureShell
         return transport.internetConnect(session, {server.address(), user, kPassword, true, FtpProtocol::Sftp});
     }
 
+    std::unique_ptr<FtpSession> window()
+    {
+        auto own = std::make_unique<CurlFtpTransport>();
+        own->setTrustStore(trust.store());
+        own->setTrustFiles(QString(), knownHosts);
+        auto result = std::make_unique<FtpSession>(std::move(own));
+        result->openSession(QString());
+        return result;
+    }
+    QString hostKeyFingerprint() const
+    {
+        return sshKeyFingerprint(QByteArray::fromBase64(server.knownHostsLine().section(' ', 2, 2).toLatin1()));
+    }
+
+    TrustFolder trust;
     SshTestServer server;
     CurlFtpTransport transport;
     Handle session = 0;
@@ -163,6 +325,105 @@ TEST(FtpSecure, AKnownHostWithAWrongPasswordRefusesTheLogin)
     EXPECT_FALSE(s.transport.lastErrorText().contains(kPassword));
     // The password was tried, over the encrypted channel.
     EXPECT_TRUE(s.server.log().contains("Failed password")) << qPrintable(s.server.log());
+}
+
+} // namespace
+
+namespace {
+
+TEST(FtpSecure, AnUnknownHostKeyRefusedHearsNoPassword)
+{
+    SecureShell s;
+    writeBytes(s.knownHosts, QByteArray());
+    ScopedFakeServices fake;
+    fake->trustAnswers << Trust::Refuse;
+    const auto window = s.window();
+    window->connectServer({s.server.address(), QStringLiteral("nobody"), kPassword, true, FtpProtocol::Sftp});
+    EXPECT_FALSE(window->isConnected());
+    ASSERT_EQ(fake->trustQuestions.size(), 1);
+    EXPECT_TRUE(fake->trustQuestions[0].contains(s.hostKeyFingerprint())) << qPrintable(fake->trustQuestions[0]);
+    ASSERT_EQ(fake->messages.size(), 1);
+    EXPECT_TRUE(fake->messages[0].text.startsWith("InternetConnect Chyba: 12045 ("));
+    EXPECT_FALSE(fake->messages[0].text.contains(kPassword));
+    EXPECT_FALSE(s.server.log().contains("password")) << qPrintable(s.server.log());
+    EXPECT_FALSE(QFileInfo::exists(s.trust.store().knownHostsFile()));
+}
+
+TEST(FtpSecure, AHostKeyChangedSinceTheProgramTrustedItIsRefusedWithoutAQuestion)
+{
+    SecureShell s;
+    writeBytes(s.knownHosts, QByteArray());
+    writeBytes(s.trust.store().knownHostsFile(), s.server.otherKnownHostsLine().toUtf8() + '\n');
+    ScopedFakeServices fake;
+    fake->trustAnswers << Trust::Always;
+    const auto window = s.window();
+    window->connectServer({s.server.address(), QStringLiteral("nobody"), kPassword, true, FtpProtocol::Sftp});
+    EXPECT_FALSE(window->isConnected());
+    EXPECT_TRUE(fake->trustQuestions.isEmpty());
+    ASSERT_EQ(fake->messages.size(), 1);
+    EXPECT_TRUE(fake->messages[0].text.contains(QStringLiteral("útok"))) << qPrintable(fake->messages[0].text);
+    EXPECT_TRUE(fake->messages[0].text.contains(s.hostKeyFingerprint()));
+    EXPECT_TRUE(fake->messages[0].text.contains(s.trust.store().knownHostsFile()));
+    EXPECT_FALSE(s.server.log().contains("password")) << qPrintable(s.server.log());
+}
+
+TEST(FtpSecure, AHostKeyTrustedAlwaysLogsInMovesEveryByteAndIsAskedAboutOnce)
+{
+    if (!ThrowAwayAccount::possible())
+        GTEST_SKIP() << "an SSH login needs a real account, and only root can make a throw-away one";
+    ThrowAwayAccount account;
+    ASSERT_TRUE(account.create()) << qPrintable(account.error());
+    writeBytes(account.home() + "/pub/all256.bin", allByteValues(256));
+    SecureShell s;
+    writeBytes(s.knownHosts, QByteArray());
+    QTemporaryDir local;
+    const FtpTransport::Login login{s.server.address(), account.user(), account.password(), true, FtpProtocol::Sftp};
+
+    ScopedFakeServices fake;
+    fake->trustAnswers << Trust::Always;
+    const auto first = s.window();
+    first->connectServer(login);
+    ASSERT_TRUE(first->isConnected()) << qPrintable(fake->messages.value(0).text) << qPrintable(s.server.log());
+    ASSERT_EQ(fake->trustQuestions.size(), 1);
+    EXPECT_TRUE(fake->trustQuestions[0].contains(s.hostKeyFingerprint()));
+    const QString server = s.server.address();
+    ASSERT_TRUE(first->hasNode(server + "/pub"));
+    first->toggleNode(server + "/pub");
+    ASSERT_TRUE(first->hasNode(server + "/pub/all256.bin"));
+    first->getFile(server + "/pub/all256.bin", local.path());
+    EXPECT_EQ(readBytes(local.filePath("all256.bin")), allByteValues(256));
+    first->putFile(server, local.path(), "all256.bin");
+    EXPECT_EQ(readBytes(account.home() + "/all256.bin"), allByteValues(256));
+    EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(fake->messages.value(0).text);
+
+    const QString kept = s.trust.store().knownHostsFile();
+    EXPECT_TRUE(QString::fromUtf8(readBytes(kept)).contains(s.server.knownHostsLine().section(' ', 2, 2)));
+    EXPECT_TRUE(onlyOwnerMayRead(kept));
+    // The password went to the server and nowhere else.
+    EXPECT_FALSE(QString::fromUtf8(readBytes(kept)).contains(account.password()));
+    EXPECT_FALSE(s.server.log().contains(account.password()));
+
+    const auto second = s.window();
+    second->connectServer(login);
+    EXPECT_TRUE(second->isConnected());
+    EXPECT_EQ(fake->trustQuestions.size(), 1);
+}
+
+TEST(FtpSecure, AHostKeyTheUserAlreadyTrustsLogsInWithoutAQuestion)
+{
+    if (!ThrowAwayAccount::possible())
+        GTEST_SKIP() << "an SSH login needs a real account, and only root can make a throw-away one";
+    ThrowAwayAccount account;
+    ASSERT_TRUE(account.create()) << qPrintable(account.error());
+    SecureShell s;
+    writeBytes(s.knownHosts, s.server.knownHostsLine().toUtf8() + '\n');
+    ScopedFakeServices fake;
+    const auto window = s.window();
+    window->connectServer({s.server.address(), account.user(), account.password(), true, FtpProtocol::Sftp});
+    EXPECT_TRUE(window->isConnected()) << qPrintable(fake->messages.value(0).text);
+    EXPECT_TRUE(fake->trustQuestions.isEmpty());
+    // The user's own file is read, never written.
+    EXPECT_EQ(readBytes(s.knownHosts), s.server.knownHostsLine().toUtf8() + '\n');
 }
 
 } // namespace

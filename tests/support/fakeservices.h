@@ -23,11 +23,13 @@ public:
     QQueue<Answer> messageAnswers;        // for Yes/No boxes
     QQueue<std::optional<QString>> inputAnswers;
     QQueue<std::optional<PrintChoice>> printAnswers;  // one per print dialog; nullopt = cancel
+    QQueue<Trust> trustAnswers;           // one per trust question; none left = refuse
 
     QList<FileDialog> openRequests;
     QList<FileDialog> saveRequests;
     QList<Shown> messages;
     QList<PrintDialog> printRequests;
+    QStringList trustQuestions;
     QStringList opened;                   // openExternal calls
     QString clipText;
     QString clipRtf;
@@ -62,6 +64,11 @@ public:
     {
         printRequests << request;
         return printAnswers.isEmpty() ? std::nullopt : printAnswers.dequeue();
+    }
+    Trust askTrust(const QString &text, const QString &) override
+    {
+        trustQuestions << text;
+        return trustAnswers.isEmpty() ? Trust::Refuse : trustAnswers.dequeue();
     }
     void openExternal(const QString &fileOrUrl) override { opened << fileOrUrl; }
     QString clipboardText() override { return clipText; }
