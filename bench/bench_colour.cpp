@@ -2,6 +2,7 @@
 // scrolling a large HTML page. Each step includes the paint it causes. Times are processor
 // time of this thread (offscreen painting happens here too), so that other work on a shared
 // machine does not move them. Run by hand (offscreen): bench_colour [type] [open] [scroll]
+#include "bench/cputime.h"
 #include "colour/lazyhighlighter.h"
 #include "colour/viewportcolouring.h"
 
@@ -14,25 +15,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
 
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// A stopwatch of this thread's processor time.
-struct CpuTimer
-{
-    void start() { begun = cpuMs(); }
-    double elapsedMs() const { return cpuMs() - begun; }
-    double begun = 0;
-};
 
 // Without comments, "<!--" typed at the top turns the whole rest into one comment.
 QString htmlPage(qint64 bytes, bool withComments)

@@ -5,6 +5,7 @@
 // move them.
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
+#include "bench/cputime.h"
 #include "editor/compressioncommands.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -42,24 +42,6 @@ QString htmlText(int lines, const QString &word)
     return text;
 }
 
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-struct CpuTimer
-{
-    void start() { begun = cpuMs(); }
-    double begun = 0;
-};
-
-double msSince(const CpuTimer &t)
-{
-    return cpuMs() - t.begun;
-}
-
 void writeFile(const QString &path, const QString &text)
 {
     QFile f(path);
@@ -74,7 +56,7 @@ double openInProgram(frmMDI &frame, const QString &path)
     t.start();
     frame.files().openPath(path);
     QApplication::processEvents();
-    return msSince(t);
+    return t.elapsedMs();
 }
 
 void closeActive(frmMDI &frame)
@@ -96,7 +78,7 @@ double bareOpen(const QString &text)
     t.start();
     bare.setPlainText(text);
     QApplication::processEvents();
-    return msSince(t);
+    return t.elapsedMs();
 }
 
 // Every occurrence replaced through QTextCursor inside one edit block.
@@ -122,7 +104,7 @@ double bareReplaceAll(const QString &text, const QString &find, const QString &w
     }
     block.endEditBlock();
     QApplication::processEvents();
-    return msSince(t);
+    return t.elapsedMs();
 }
 
 QString qtReplaceChain(QString text)
@@ -180,13 +162,13 @@ int main(int argc, char **argv)
         t.start();
         SearchCommands::ReplaceAll(*box);
         QApplication::processEvents();
-        const double replaceMs = msSince(t);
+        const double replaceMs = t.elapsedMs();
         const bool done = !box->Text().contains(word);
         const int undoRecords = doc->history().undoCount() - 1;
         t.start();
         doc->Undo();
         QApplication::processEvents();
-        const double undoMs = msSince(t);
+        const double undoMs = t.elapsedMs();
         closeActive(frame);
 
         int bareCount = 0;
@@ -210,7 +192,7 @@ int main(int argc, char **argv)
                 CpuTimer t;
                 t.start();
                 work();
-                least = std::min(least, msSince(t));
+                least = std::min(least, t.elapsedMs());
             }
             return least;
         };
@@ -233,7 +215,7 @@ int main(int argc, char **argv)
         t.start();
         CompressionCommands::CompressHtml(*doc->rtbText());
         QApplication::processEvents();
-        const double command = msSince(t);
+        const double command = t.elapsedMs();
         closeActive(frame);
         // The compressed page is one 9 MB line: showing it is the editor widget's own cost.
         QPlainTextEdit bare;
@@ -242,7 +224,7 @@ int main(int argc, char **argv)
         t.start();
         bare.setPlainText(out);
         QApplication::processEvents();
-        const double bareShow = msSince(t);
+        const double bareShow = t.elapsedMs();
         std::printf("\"HTML komprese\" on 10 MB:       %8.0f ms   bare QPlainTextEdit showing the result %6.0f ms   ratio %.2f   (open in the program %.0f ms)\n",
                     command, bareShow, command / bareShow, open);
     }
@@ -266,24 +248,24 @@ int main(int argc, char **argv)
         state.FindString = QStringLiteral("nikde");
         t.start();
         findShown();
-        const double missing = msSince(t);
+        const double missing = t.elapsedMs();
         state.FindString = QStringLiteral("konec");
         state.FindRestart = true;
         t.start();
         findShown();
-        const double last = msSince(t);
+        const double last = t.elapsedMs();
         const bool found = box->SelText() == state.FindString;
         state.FindString = QStringLiteral("\r\nkonec");
         state.FindRestart = true;
         box->setSelStart(0);
         t.start();
         findShown();
-        const double acrossLines = msSince(t);
+        const double acrossLines = t.elapsedMs();
         state.FindDirection = 0;
         state.FindString = QStringLiteral("nikde");
         t.start();
         findShown();
-        const double backward = msSince(t);
+        const double backward = t.elapsedMs();
         std::printf("50 MB (%.0f ms to open): search finding nothing %.0f ms, finding the last word %.0f ms (%s), "
                     "over a line break %.0f ms, backwards finding nothing %.0f ms\n",
                     open, missing, last, found ? "found" : "NOT FOUND", acrossLines, backward);

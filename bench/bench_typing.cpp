@@ -4,6 +4,7 @@
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "app/documentfiles.h"
+#include "bench/cputime.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "platform/qtservices.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -41,15 +41,6 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Processor time of this thread: the machine is shared, and the ratios must not depend on
-// what else runs beside us. Painting offscreen happens in this thread too.
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 double timeMs(const std::function<void()> &work)
