@@ -82,6 +82,19 @@ struct Secure
     {
         return {server.address(), server.user(), password, true, FtpProtocol::Ftps};
     }
+    // Every byte value down from /pub and back up into /incoming.
+    void movesEveryByte(Handle connection)
+    {
+        ASSERT_TRUE(transport.setCurrentDirectory(connection, "/pub"));
+        const QString got = local.filePath("all256.bin");
+        ASSERT_TRUE(transport.getFile(connection, "all256.bin", got, FtpTransport::TransferBinary))
+            << qPrintable(transport.lastErrorText());
+        EXPECT_EQ(readBytes(got), allByteValues(256));
+        ASSERT_TRUE(transport.setCurrentDirectory(connection, "/incoming"));
+        ASSERT_TRUE(transport.putFile(connection, got, "up.bin", FtpTransport::TransferBinary))
+            << qPrintable(transport.lastErrorText());
+        EXPECT_EQ(readBytes(server.root() + "/incoming/up.bin"), allByteValues(256));
+    }
 
     TrustFolder trust;
     FtpTestServer server;
@@ -98,16 +111,7 @@ TEST(FtpSecure, ExplicitTlsListsAndMovesEveryByte)
     ASSERT_NE(connection, 0u) << s.transport.lastError() << " " << qPrintable(s.transport.lastErrorText());
     EXPECT_EQ(names(s.transport, connection), QStringList({"incoming/", "pub/"}));
 
-    ASSERT_TRUE(s.transport.setCurrentDirectory(connection, "/pub"));
-    const QString got = s.local.filePath("all256.bin");
-    ASSERT_TRUE(s.transport.getFile(connection, "all256.bin", got, FtpTransport::TransferBinary))
-        << qPrintable(s.transport.lastErrorText());
-    EXPECT_EQ(readBytes(got), allByteValues(256));
-
-    ASSERT_TRUE(s.transport.setCurrentDirectory(connection, "/incoming"));
-    ASSERT_TRUE(s.transport.putFile(connection, got, "up.bin", FtpTransport::TransferBinary))
-        << qPrintable(s.transport.lastErrorText());
-    EXPECT_EQ(readBytes(s.server.root() + "/incoming/up.bin"), allByteValues(256));
+    ASSERT_NO_FATAL_FAILURE(s.movesEveryByte(connection));
     // Every command went over TLS: the server refuses anything else.
     EXPECT_TRUE(s.server.log().contains("AUTH")) << qPrintable(s.server.log());
 }
@@ -170,15 +174,7 @@ TEST(FtpSecure, ACertificateTrustedForTheConnectionMovesEveryByte)
     ASSERT_TRUE(s.transport.trustServer(s.transport.untrustedServer(), false));
     const Handle connection = s.connect(s.server.address(), FtpProtocol::Ftps);
     ASSERT_NE(connection, 0u) << s.transport.lastError() << " " << qPrintable(s.transport.lastErrorText());
-    ASSERT_TRUE(s.transport.setCurrentDirectory(connection, "/pub"));
-    const QString got = s.local.filePath("all256.bin");
-    ASSERT_TRUE(s.transport.getFile(connection, "all256.bin", got, FtpTransport::TransferBinary))
-        << qPrintable(s.transport.lastErrorText());
-    EXPECT_EQ(readBytes(got), allByteValues(256));
-    ASSERT_TRUE(s.transport.setCurrentDirectory(connection, "/incoming"));
-    ASSERT_TRUE(s.transport.putFile(connection, got, "up.bin", FtpTransport::TransferBinary))
-        << qPrintable(s.transport.lastErrorText());
-    EXPECT_EQ(readBytes(s.server.root() + "/incoming/up.bin"), allByteValues(256));
+    ASSERT_NO_FATAL_FAILURE(s.movesEveryByte(connection));
     // Once is once: nothing was kept, and the next connection is refused again.
     EXPECT_FALSE(QFileInfo::exists(s.trust.store().certificatesFile()));
     EXPECT_EQ(s.connect(s.server.address(), FtpProtocol::Ftps), 0u);
