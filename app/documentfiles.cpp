@@ -91,7 +91,8 @@ bool DocumentFiles::openPath(const QString &path)
         return true;
     }
     FileProgressWindow progress(&m_frame, QStringLiteral("Otevírání souboru „%1“...").arg(path));
-    const ReadResult read = readDocumentFile(path, progress.callback());
+    // Reading and decoding take about two fifths of the time, the text control the rest.
+    const ReadResult read = readDocumentFile(path, progressPart(progress.callback(), 0, 0.4));
     if (!read.ok) {
         closeUnfilled();
         if (read.problem.kind != FileProblem::Kind::Cancelled)
@@ -100,13 +101,16 @@ bool DocumentFiles::openPath(const QString &path)
         return false;
     }
     frmDoc *doc = m_frame.ActiveForm();
-    if (!doc || doc->rtbText()->textLength() != 0)
+    if (!doc || doc->rtbText()->textLength() != 0) {
         doc = NewDocument();
-    progress.busy(QStringLiteral("Zobrazování textu souboru „%1“...").arg(path));
-    if (!doc->loadContent(read)) {
+        m_unfilled = doc;
+    }
+    progress.setLabel(QStringLiteral("Zobrazování textu souboru „%1“...").arg(path));
+    if (!doc->loadContent(read, progressPart(progress.callback(), 0.4, 1))) {
         closeUnfilled();
         return false;
     }
+    m_unfilled = nullptr;
     doc->setCaption(path);
     doc->setModified(false);
     OpenedFile &opened = m_opened[doc];
@@ -201,12 +205,14 @@ void DocumentFiles::checkOnDisk(frmDoc *doc)
                                  "Načíst jej znovu?\nNe: ponechat text v okně.");
         const Services::Buttons buttons = doc->isModified() ? Services::Buttons::YesNoDefaultNo
                                                             : Services::Buttons::YesNo;
-        const ReadResult read = services().message(question.arg(name), buttons,
-                                                   Services::Icon::Question)
-                                        == Services::Answer::Yes
-                                    ? readDocumentFile(path)
-                                    : ReadResult{};
-        if (read.ok && doc->loadContent(read)) {
+        const bool reload = services().message(question.arg(name), buttons, Services::Icon::Question)
+                            == Services::Answer::Yes;
+        FileProgressWindow progress(&m_frame, QStringLiteral("Otevírání souboru „%1“...").arg(path));
+        const ReadResult read = reload ? readDocumentFile(path, progressPart(progress.callback(), 0, 0.4))
+                                       : ReadResult{};
+        if (read.ok)
+            progress.setLabel(QStringLiteral("Zobrazování textu souboru „%1“...").arg(path));
+        if (read.ok && doc->loadContent(read, progressPart(progress.callback(), 0.4, 1))) {
             doc->setModified(false);
             *it = OpenedFile{};
             it->loaded = FileStamp::of(path);
@@ -214,7 +220,8 @@ void DocumentFiles::checkOnDisk(frmDoc *doc)
             it->unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
             it->binary = read.binary;
         } else {
-            if (!read.error.isEmpty())
+            // A cancel keeps the text in the window, as No does.
+            if (!read.error.isEmpty() && read.problem.kind != FileProblem::Kind::Cancelled)
                 services().message(openFailure(path, read.error), Services::Buttons::Ok,
                                    Services::Icon::Critical);
             it->dismissed = now;

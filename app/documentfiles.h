@@ -63,7 +63,8 @@ private:
     qint32 m_documentCounter = 0;
     QString m_proposedName;
     QHash<const frmDoc *, OpenedFile> m_opened;
-    // The empty window an open command made before its dialog: closed if the open fails.
+    // The empty window an open made (before its dialog, or for the text): closed if the open
+    // fails or is cancelled.
     frmDoc *m_unfilled = nullptr;
     bool m_checking = false;
 };

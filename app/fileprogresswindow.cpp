@@ -36,12 +36,9 @@ bool FileProgressWindow::step(qint64 done, qint64 total)
     return !m_dialog->wasCanceled();
 }
 
-void FileProgressWindow::busy(const QString &label)
+void FileProgressWindow::setLabel(const QString &label)
 {
-    if (!m_dialog)
-        return;
-    m_dialog->setCancelButton(nullptr);
-    m_dialog->setLabelText(label);
-    m_dialog->setRange(0, 0);
-    QCoreApplication::processEvents();
+    m_label = label;
+    if (m_dialog)
+        m_dialog->setLabelText(label);
 }

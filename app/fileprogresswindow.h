@@ -23,9 +23,8 @@ public:
     static constexpr qint64 kShowFrom = qint64(8) * 1024 * 1024;
 
     FileProgress callback();
-    // Work that cannot be measured or stopped follows (the editor taking the text): the
-    // window, if shown, says so and loses its Cancel.
-    void busy(const QString &label);
+    // The next stage of the work (the editor taking the text) says what it does.
+    void setLabel(const QString &label);
 
 private:
     bool step(qint64 done, qint64 total);

@@ -49,6 +49,10 @@ void RecoveryGuard::writeNow(frmDoc *doc)
     if (it == m_watched.constEnd())
         return;
     it->timer->stop();
+    if (doc->rtbText()->isLoading()) {
+        it->timer->start(); // half of a reloaded file is nothing to recover
+        return;
+    }
     const QString id = it->id;
     if (!doc->isModified()) {
         m_writer.start([store = m_store, id] { store.remove(id); });

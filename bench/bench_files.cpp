@@ -1,12 +1,16 @@
-// Reading and saving a 100 MB document file (about 1.6 million lines, mixed line ends),
-// next to bare Qt doing the same work: QFile::readAll + QString::fromUtf8, and QSaveFile
-// writing QString::toUtf8. Prints each time, the ratio, and the longest stretch between two
-// progress calls (how long the window could not react to Cancel).
+// Opening and saving a 100 MB document (about 1.6 million lines, mixed line ends) the way a
+// document window does, next to bare Qt doing the same work in the same run: QFile::readAll,
+// QString::fromUtf8 and QPlainTextEdit::setPlainText; toPlainText, toUtf8 and QSaveFile.
+// Prints each time, the ratio, and the longest stretch between two progress calls: how long
+// the window could not react to Cancel. The first turn of the event loop after the text is
+// in (the first paint) is timed apart. Run by hand, offscreen.
 #include "editor/documentfile.h"
+#include "editor/richtextbox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -24,11 +28,16 @@ qint64 timed(const std::function<void()> &work)
     return clock.elapsed();
 }
 
+double ratio(qint64 ours, qint64 bare)
+{
+    return double(ours) / double(std::max<qint64>(bare, 1));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.htm"));
     {
@@ -43,10 +52,12 @@ int main(int argc, char **argv)
     }
 
     // The longest stretch without a progress call, from the start to the end of the work.
+    // Each call lets the events through, as the progress window does (the view paints).
     qint64 longest = 0;
     QElapsedTimer gap;
     const FileProgress progress = [&](qint64, qint64) {
         longest = std::max(longest, gap.restart());
+        app.processEvents();
         return true;
     };
     const auto stall = [&](const std::function<void()> &work) {
@@ -56,35 +67,71 @@ int main(int argc, char **argv)
         return std::max(longest, gap.elapsed());
     };
 
-    ReadResult read;
-    qint64 readGap = 0;
-    const qint64 ours = timed([&] { readGap = stall([&] { read = readDocumentFile(path, progress); }); });
+    // Bare Qt first: the file is then in the page cache for both.
     QString bareText;
-    const qint64 bare = timed([&] {
+    qint64 bareFirstPaint = 0;
+    QPlainTextEdit bare;
+    bare.resize(900, 700);
+    bare.show();
+    app.processEvents();
+    const qint64 bareOpen = timed([&] {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
-        bareText = QString::fromUtf8(f.readAll());
+        bare.setPlainText(QString::fromUtf8(f.readAll()));
     });
-    std::printf("open (read, decode, record line ends): %lld ms, bare %lld ms, ratio %.2f; "
-                "longest stretch without a progress call %lld ms\n",
-                ours, bare, double(ours) / double(std::max<qint64>(bare, 1)), readGap);
-
-    QString edited = read.text;
-    edited.insert(edited.size() / 2, QLatin1Char('x'));
-    WriteResult written;
-    qint64 writeGap = 0;
-    const qint64 save = timed([&] {
-        writeGap = stall([&] { written = writeDocumentFile(path, edited, read.format, progress); });
-    });
+    bareFirstPaint = timed([&] { app.processEvents(); });
     const qint64 bareSave = timed([&] {
         QSaveFile f(path + QStringLiteral(".bare"));
         f.open(QIODevice::WriteOnly);
-        f.write(bareText.toUtf8());
+        f.write(bare.toPlainText().toUtf8());
         f.commit();
     });
-    std::printf("save after one edit (line ends matched, fdatasync): %lld ms, bare %lld ms, ratio %.2f; "
-                "longest stretch without a progress call %lld ms (ok %d)\n",
-                save, bareSave, double(save) / double(std::max<qint64>(bareSave, 1)), writeGap,
-                int(written.ok));
+    bare.hide();
+    bare.clear();
+
+    RichTextBox box;
+    box.resize(900, 700);
+    box.show();
+    app.processEvents();
+    ReadResult read;
+    qint64 openGap = 0;
+    qint64 firstPaint = 0;
+    const qint64 open = timed([&] {
+        openGap = stall([&] {
+            read = readDocumentFile(path, progressPart(progress, 0, 0.4));
+            box.setDocument(read, progressPart(progress, 0.4, 1));
+        });
+    });
+    firstPaint = timed([&] { app.processEvents(); });
+    std::printf("open (read, decode, line ends, text control): %lld ms, bare %lld ms, ratio %.2f; "
+                "longest stretch without a progress call %lld ms\n",
+                open, bareOpen, ratio(open, bareOpen), openGap);
+    std::printf("first paint after it: %lld ms, bare %lld ms\n", firstPaint, bareFirstPaint);
+
+    box.setSelStart(box.textLength() / 2);
+    box.setSelText(QStringLiteral("x"));
+    WriteResult written;
+    qint64 saveGap = 0;
+    const qint64 save = timed([&] {
+        saveGap = stall([&] {
+            const std::optional<QString> text = box.Text(progressPart(progress, 0, 0.2));
+            written = writeDocumentFile(path, *text, read.format, progressPart(progress, 0.2, 1));
+        });
+    });
+    std::printf("save after one edit (text out, line ends matched, fdatasync): %lld ms, bare %lld ms, "
+                "ratio %.2f; longest stretch without a progress call %lld ms (ok %d)\n",
+                save, bareSave, ratio(save, bareSave), saveGap, int(written.ok));
+
+    // A cancel half way through taking the text leaves the control as it was.
+    const QString before = box.Text();
+    const FileProgress cancelHalfWay = [&](qint64 done, qint64 total) {
+        longest = std::max(longest, gap.restart());
+        app.processEvents();
+        return done < total / 2;
+    };
+    qint64 cancelGap = 0;
+    const qint64 cancel = timed([&] { cancelGap = stall([&] { box.setDocument(read, cancelHalfWay); }); });
+    std::printf("reload cancelled half way: %lld ms, longest stretch %lld ms, text kept %d\n", cancel,
+                cancelGap, int(box.Text() == before));
     return 0;
 }

@@ -25,14 +25,57 @@ bool isReadOnlyFile(const QFileInfo &info)
            && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
 }
 
-bool decodeUtf8Strict(const QByteArray &bytes, QString *text)
+// Decoding and encoding go in slices of this many units, with progress between them.
+constexpr qsizetype kSlice = qsizetype(1) << 20;
+
+enum class Decoded { Valid, Invalid, Cancelled };
+
+// Slices end where a character starts: no sequence is cut in two.
+qsizetype utf8SliceEnd(QByteArrayView bytes, qsizetype from)
+{
+    qsizetype end = std::min(bytes.size(), from + kSlice);
+    for (int back = 0; back < 3 && end < bytes.size() && end > from + 1
+                       && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80;
+         ++back)
+        --end;
+    return end;
+}
+
+Decoded decodeUtf8Strict(QByteArrayView bytes, QString *text, ProgressSteps &steps)
 {
     // Stateless: a sequence cut off at the end is an error, not something to wait for.
-    // ConvertInitialBom: a second BOM after the one we stripped stays in the text.
+    // ConvertInitialBom: a second BOM after the one we stripped stays in the text, and so
+    // does one at the start of a slice.
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    *text = decoder.decode(bytes);
-    return !decoder.hasError();
+    QString out(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    QChar *end = out.data();
+    for (qsizetype from = 0; from < bytes.size();) {
+        if (!steps.at(from))
+            return Decoded::Cancelled;
+        const qsizetype to = utf8SliceEnd(bytes, from);
+        end = decoder.appendToBuffer(end, bytes.sliced(from, to - from));
+        if (decoder.hasError())
+            return Decoded::Invalid;
+        from = to;
+    }
+    out.truncate(end - out.constData());
+    out.squeeze(); // room was made for one character per byte
+    *text = std::move(out);
+    return Decoded::Valid;
+}
+
+Decoded decodeCp1250(const QByteArray &bytes, QString *text, ProgressSteps &steps)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (qsizetype from = 0; from < bytes.size(); from += kSlice) {
+        if (!steps.at(from))
+            return Decoded::Cancelled;
+        out += Cp1250::decode(bytes.mid(from, kSlice));
+    }
+    *text = std::move(out);
+    return Decoded::Valid;
 }
 
 // A byte-order mark and a whole number of 16-bit units.
@@ -50,19 +93,25 @@ std::optional<DocumentFormat::Encoding> utf16Encoding(const QByteArray &bytes)
 }
 
 // Unit by unit, so that whatever the file holds (a lone surrogate included) comes back the same.
-QString decodeUtf16(const QByteArray &bytes, DocumentFormat::Encoding encoding)
+Decoded decodeUtf16(const QByteArray &bytes, DocumentFormat::Encoding encoding, QString *text,
+                    ProgressSteps &steps)
 {
     const bool le = encoding == DocumentFormat::Encoding::Utf16Le;
     const qsizetype units = bytes.size() / 2 - 1;
-    QString text(units, Qt::Uninitialized);
-    QChar *out = text.data();
+    QString out(units, Qt::Uninitialized);
+    QChar *to = out.data();
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData()) + 2;
-    for (qsizetype i = 0; i < units; ++i, in += 2)
-        out[i] = QChar(le ? char16_t(in[0] | in[1] << 8) : char16_t(in[0] << 8 | in[1]));
-    return text;
+    for (qsizetype i = 0; i < units; ++i, in += 2) {
+        if (!steps.at(2 * i))
+            return Decoded::Cancelled;
+        to[i] = QChar(le ? char16_t(in[0] | in[1] << 8) : char16_t(in[0] << 8 | in[1]));
+    }
+    *text = std::move(out);
+    return Decoded::Valid;
 }
 
-QByteArray encodeUtf16(QStringView text, DocumentFormat::Encoding encoding)
+std::optional<QByteArray> encodeUtf16(QStringView text, DocumentFormat::Encoding encoding,
+                                      ProgressSteps &steps)
 {
     const bool le = encoding == DocumentFormat::Encoding::Utf16Le;
     QByteArray bytes((text.size() + 1) * 2, Qt::Uninitialized);
@@ -72,8 +121,50 @@ QByteArray encodeUtf16(QStringView text, DocumentFormat::Encoding encoding)
         *out++ = le ? u >> 8 : u & 0xFF;
     };
     put(0xFEFF);
-    for (const QChar ch : text)
-        put(ch.unicode());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!steps.at(i))
+            return std::nullopt;
+        put(text[i].unicode());
+    }
+    return bytes;
+}
+
+// Slices never end between the two halves of a surrogate pair.
+qsizetype textSliceEnd(QStringView text, qsizetype from)
+{
+    qsizetype end = std::min(text.size(), from + kSlice);
+    if (end < text.size() && end > from + 1 && text[end - 1].isHighSurrogate() && text[end].isLowSurrogate())
+        --end;
+    return end;
+}
+
+std::optional<QByteArray> encodeUtf8(QStringView text, QByteArray prefix, ProgressSteps &steps)
+{
+    QByteArray bytes = std::move(prefix);
+    bytes.reserve(bytes.size() + text.size() + text.size() / 4);
+    for (qsizetype from = 0; from < text.size();) {
+        if (!steps.at(from))
+            return std::nullopt;
+        const qsizetype to = textSliceEnd(text, from);
+        bytes += text.sliced(from, to - from).toUtf8();
+        from = to;
+    }
+    return bytes;
+}
+
+std::optional<QByteArray> encodeCp1250(QStringView text, bool *lossy, ProgressSteps &steps)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype from = 0; from < text.size();) {
+        if (!steps.at(from))
+            return std::nullopt;
+        const qsizetype to = textSliceEnd(text, from);
+        bool sliceLossy = false;
+        bytes += Cp1250::encode(text.sliced(from, to - from).toString(), &sliceLossy);
+        *lossy = *lossy || sliceLossy;
+        from = to;
+    }
     return bytes;
 }
 
@@ -93,7 +184,23 @@ bool looksBinary(const QByteArray &bytes)
 
 } // namespace
 
-ReadResult decodeDocumentBytes(const QByteArray &bytes)
+ReadResult ReadResult::cancelled()
+{
+    ReadResult result;
+    result.problem = FileProblem{FileProblem::Kind::Cancelled};
+    result.error = result.problem.reason();
+    return result;
+}
+
+WriteResult WriteResult::cancelled()
+{
+    WriteResult result;
+    result.problem = FileProblem{FileProblem::Kind::Cancelled};
+    result.error = result.problem.reason();
+    return result;
+}
+
+ReadResult decodeDocumentBytes(const QByteArray &bytes, const FileProgress &progress)
 {
     ReadResult result;
     result.ok = true;
@@ -102,64 +209,83 @@ ReadResult decodeDocumentBytes(const QByteArray &bytes)
         result.rtf = bytes;
         return result;
     }
-
+    // Decoding is about half of the work, finding the line ends the rest.
+    ProgressSteps steps(progressPart(progress, 0, 0.5), bytes.size());
     QString decoded;
+    Decoded outcome;
     const bool hasBom = bytes.startsWith(kUtf8Bom);
     if (const auto utf16 = utf16Encoding(bytes)) {
-        decoded = decodeUtf16(bytes, *utf16);
+        outcome = decodeUtf16(bytes, *utf16, &decoded, steps);
         result.format.encoding = *utf16;
-    } else if (decodeUtf8Strict(hasBom ? bytes.mid(kUtf8Bom.size()) : bytes, &decoded)) {
+    } else if ((outcome = decodeUtf8Strict(QByteArrayView(bytes).sliced(hasBom ? kUtf8Bom.size() : 0),
+                                           &decoded, steps))
+               == Decoded::Valid) {
         result.format.encoding = hasBom ? DocumentFormat::Encoding::Utf8Bom : DocumentFormat::Encoding::Utf8;
-    } else {
-        decoded = Cp1250::decode(bytes);
+    } else if (outcome == Decoded::Invalid) {
+        outcome = decodeCp1250(bytes, &decoded, steps);
         result.format.encoding = DocumentFormat::Encoding::Windows1250;
         result.binary = looksBinary(bytes);
     }
+    if (outcome == Decoded::Cancelled || !steps.finish())
+        return ReadResult::cancelled();
 
-    result.text = LineEnds::read(decoded, &result.format.lineEnds);
+    std::optional<QString> text = LineEnds::read(decoded, &result.format.lineEnds,
+                                                 progressPart(progress, 0.5, 1));
+    if (!text)
+        return ReadResult::cancelled();
+    result.text = std::move(*text);
     result.format.crlf = result.format.newBreakForm() == LineEnds::Form::CrLf;
     return result;
 }
 
 ReadResult readDocumentFile(const QString &path, const FileProgress &progress)
 {
-    FileBytes read = readRegularFile(path, kMaxDocumentBytes, progress);
+    // Reading the bytes is about a third of the work.
+    FileBytes read = readRegularFile(path, kMaxDocumentBytes, progressPart(progress, 0, 0.35));
     if (!read.problem.ok()) {
         ReadResult result;
         result.problem = read.problem;
         result.error = read.problem.reason();
         return result;
     }
-    return decodeDocumentBytes(read.bytes);
+    return decodeDocumentBytes(read.bytes, progressPart(progress, 0.35, 1));
 }
 
-QByteArray encodeDocumentText(const QString &text, const DocumentFormat &format, DocumentFormat *written)
+std::optional<QByteArray> encodeDocumentText(const QString &text, const DocumentFormat &format,
+                                             DocumentFormat *written, const FileProgress &progress)
 {
     DocumentFormat actual = format;
-    const QString body = format.lineEnds.write(text, format.newBreakForm(), &actual.lineEnds);
-    QByteArray bytes;
+    const std::optional<QString> body =
+        format.lineEnds.write(text, format.newBreakForm(), &actual.lineEnds, progressPart(progress, 0, 0.6));
+    if (!body)
+        return std::nullopt;
+    ProgressSteps steps(progressPart(progress, 0.6, 1), body->size());
+    std::optional<QByteArray> bytes;
     switch (format.encoding) {
     case DocumentFormat::Encoding::Windows1250: {
         bool lossy = false;
-        bytes = Cp1250::encode(body, &lossy);
-        if (lossy) {
+        bytes = encodeCp1250(*body, &lossy, steps);
+        if (bytes && lossy) {
             // With a BOM a browser reads the page as UTF-8 even where its meta tag still
             // names windows-1250, and our own reader keeps the BOM on the next save.
             actual.encoding = DocumentFormat::Encoding::Utf8Bom;
+            steps = ProgressSteps(progressPart(progress, 0.6, 1), body->size());
         }
         break;
     }
     case DocumentFormat::Encoding::Utf16Le:
     case DocumentFormat::Encoding::Utf16Be:
-        bytes = encodeUtf16(body, format.encoding);
+        bytes = encodeUtf16(*body, format.encoding, steps);
         break;
     default:
         break;
     }
     if (actual.encoding == DocumentFormat::Encoding::Utf8)
-        bytes = body.toUtf8();
+        bytes = encodeUtf8(*body, {}, steps);
     else if (actual.encoding == DocumentFormat::Encoding::Utf8Bom)
-        bytes = kUtf8Bom + body.toUtf8();
+        bytes = encodeUtf8(*body, kUtf8Bom, steps);
+    if (!bytes || !steps.finish())
+        return std::nullopt;
     if (written)
         *written = actual;
     return bytes;
@@ -169,8 +295,12 @@ WriteResult writeDocumentFile(const QString &path, const QString &crlfText, cons
                               const FileProgress &progress)
 {
     DocumentFormat written;
-    const QByteArray bytes = encodeDocumentText(crlfText, format, &written);
-    WriteResult result = writeDocumentBytes(path, bytes, progress);
+    // Preparing the bytes is about half of the work, writing them the rest.
+    const std::optional<QByteArray> bytes =
+        encodeDocumentText(crlfText, format, &written, progressPart(progress, 0, 0.5));
+    if (!bytes)
+        return WriteResult::cancelled();
+    WriteResult result = writeDocumentBytes(path, *bytes, progressPart(progress, 0.5, 1));
     result.written = written;
     result.fellBackToUtf8 = written.encoding != format.encoding;
     return result;

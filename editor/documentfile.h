@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 // Moving a document's text to and from its file. Inside the program a line break is
 // always CR LF; on disk the file keeps the encoding and each line end it was read with.
 
@@ -43,6 +45,8 @@ struct ReadResult
     // Neither valid UTF-8 nor text (control bytes throughout, as in a picture): read as
     // Windows-1250 so that its bytes come back as they were, but the user should be told.
     bool binary = false;
+
+    static ReadResult cancelled();
 };
 
 struct WriteResult
@@ -52,6 +56,8 @@ struct WriteResult
     QString error;                // problem.reason(), for the user, when !ok
     bool fellBackToUtf8 = false;  // the text held a character Windows-1250 cannot, so UTF-8 was written
     DocumentFormat written;       // what is now on disk: the format to keep for the next save
+
+    static WriteResult cancelled();
 };
 
 // Only a regular file of at most kMaxDocumentBytes; `progress` may cancel the reading.
@@ -66,10 +72,12 @@ WriteResult writeDocumentFile(const QString &path, const QString &crlfText,
 WriteResult writeDocumentBytes(const QString &path, const QByteArray &bytes,
                                const FileProgress &progress = {});
 
-// Decoding and encoding without the file, for callers that already hold the bytes.
-ReadResult decodeDocumentBytes(const QByteArray &bytes);
-QByteArray encodeDocumentText(const QString &text, const DocumentFormat &format,
-                              DocumentFormat *written = nullptr);
+// Decoding and encoding without the file, for callers that already hold the bytes. A cancel
+// by `progress` gives the problem Cancelled, or no bytes.
+ReadResult decodeDocumentBytes(const QByteArray &bytes, const FileProgress &progress = {});
+std::optional<QByteArray> encodeDocumentText(const QString &text, const DocumentFormat &format,
+                                             DocumentFormat *written = nullptr,
+                                             const FileProgress &progress = {});
 
 // The document is saved as RTF when the path's last three characters are "RTF" in any case.
 bool isRtfPath(const QString &path);

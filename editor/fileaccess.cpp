@@ -151,9 +151,9 @@ FileBytes readRegularFile(const QString &path, qint64 limit, const FileProgress 
         if (got == 0)
             break;
     }
+    if (progress && !progress(result.bytes.size(), result.bytes.size()))
+        return fail({FileProblem::Kind::Cancelled});
     ::close(fd);
-    if (progress)
-        progress(result.bytes.size(), result.bytes.size());
     return result;
 }
 

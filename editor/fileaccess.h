@@ -1,9 +1,9 @@
 #pragma once
 
+#include "editor/progress.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <functional>
 
 // Reading and replacing a document's file at the system's level, so that a failure can be
 // told in the user's words: only regular files are read (never a FIFO or a device), and a
@@ -24,9 +24,6 @@ struct FileProblem
 
     static FileProblem system(int code) { return {Kind::System, code}; }
 };
-
-// Called now and then with the bytes done so far; false cancels.
-using FileProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Files larger than this are not opened: the editor could not hold them anyway.
 constexpr qint64 kMaxDocumentBytes = qint64(512) * 1024 * 1024;

@@ -239,17 +239,23 @@ void frmDoc::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-bool frmDoc::loadContent(const ReadResult &content)
+bool frmDoc::loadContent(const ReadResult &content, const FileProgress &progress)
 {
+    if (!m_rtbText->setDocument(content, progress))
+        return false;
     m_format = content.isRtf ? DocumentFormat{} : content.format;
-    return m_rtbText->setDocument(content);
+    return true;
 }
 
 WriteResult frmDoc::writeContent(const QString &path, const FileProgress &progress)
 {
     if (isRtfPath(path))
         return writeDocumentBytes(path, m_rtbText->TextRTF(), progress);
-    WriteResult result = writeDocumentFile(path, m_rtbText->Text(), m_format, progress);
+    // Taking the text out of the control is about a fifth of the work.
+    const std::optional<QString> text = m_rtbText->Text(progressPart(progress, 0, 0.2));
+    if (!text)
+        return WriteResult::cancelled();
+    WriteResult result = writeDocumentFile(path, *text, m_format, progressPart(progress, 0.2, 1));
     if (result.ok)
         m_format = result.written;
     return result;

@@ -76,7 +76,8 @@ public:
     void onSelChange();
 
     // Puts a file's content into the control as one change; remembers how to write it back.
-    bool loadContent(const ReadResult &content);
+    // False when the content is not taken (a cancel by `progress` leaves the old text).
+    bool loadContent(const ReadResult &content, const FileProgress &progress = {});
     WriteResult writeContent(const QString &path, const FileProgress &progress = {});
 
     void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }

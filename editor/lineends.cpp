@@ -1,7 +1,5 @@
 #include "editor/lineends.h"
 
-#include "editor/linebreaks.h"
-
 #include <QHash>
 
 #include <algorithm>
@@ -86,40 +84,63 @@ QStringView LineEnds::spelling(Form form)
     return u"\n";
 }
 
-QString LineEnds::read(const QString &decoded, LineEnds *ends)
+std::optional<QString> LineEnds::read(const QString &decoded, LineEnds *ends, const FileProgress &progress)
 {
-    if (ends) {
-        LineEnds record;
-        const QChar *p = decoded.constData();
-        const qsizetype n = decoded.size();
-        qsizetype lineStart = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            Form form;
-            qsizetype length = 1;
-            switch (p[i].unicode()) {
-            case u'\r':
-                if (i + 1 < n && p[i + 1] == u'\n') {
-                    form = Form::CrLf;
-                    length = 2;
-                } else {
-                    form = Form::Cr;
-                }
-                break;
-            case u'\n': form = Form::Lf; break;
-            case 0x2029: form = Form::ParagraphSeparator; break;
-            case 0xFDD0: form = Form::Fdd0; break;
-            case 0xFDD1: form = Form::Fdd1; break;
-            default: continue;
+    LineEnds record;
+    const QChar *p = decoded.constData();
+    const qsizetype n = decoded.size();
+    ProgressSteps steps(progress, n);
+    // Copied only from the first break that is not CR LF on: a CR LF file is returned shared.
+    QString out;
+    bool copying = false;
+    qsizetype copied = 0;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!steps.at(i))
+            return std::nullopt;
+        Form form;
+        qsizetype length = 1;
+        switch (p[i].unicode()) {
+        case u'\r':
+            if (i + 1 < n && p[i + 1] == u'\n') {
+                form = Form::CrLf;
+                length = 2;
+            } else {
+                form = Form::Cr;
             }
+            break;
+        case u'\n': form = Form::Lf; break;
+        case 0x2029: form = Form::ParagraphSeparator; break;
+        case 0xFDD0: form = Form::Fdd0; break;
+        case 0xFDD1: form = Form::Fdd1; break;
+        default: continue;
+        }
+        if (ends) {
             record.m_lines.append(lineHash(QStringView(p + lineStart, i - lineStart)));
             record.m_forms.append(char(form));
-            i += length - 1;
-            lineStart = i + 1;
         }
+        if (form != Form::CrLf) {
+            if (!copying) {
+                out.reserve(n + n / 16);
+                copying = true;
+            }
+            out.append(p + copied, i - copied);
+            out.append(u"\r\n");
+            copied = i + length;
+        }
+        i += length - 1;
+        lineStart = i + 1;
+    }
+    if (!steps.finish())
+        return std::nullopt;
+    if (ends) {
         record.m_lines.append(lineHash(QStringView(p + lineStart, n - lineStart)));
         *ends = std::move(record);
     }
-    return LineBreaks::toCrLf(decoded);
+    if (!copying)
+        return decoded;
+    out.append(p + copied, n - copied);
+    return out;
 }
 
 LineEnds::Form LineEnds::mainForm(Form fallback) const
@@ -141,7 +162,8 @@ LineEnds::Form LineEnds::mainForm(Form fallback) const
     return best ? Form(*best) : fallback;
 }
 
-QString LineEnds::write(QStringView text, Form newForm, LineEnds *written) const
+std::optional<QString> LineEnds::write(QStringView text, Form newForm, LineEnds *written,
+                                      const FileProgress &progress) const
 {
     // The lines of the text and where each one ends.
     QList<quint64> lines;
@@ -149,7 +171,11 @@ QString LineEnds::write(QStringView text, Form newForm, LineEnds *written) const
     std::vector<qsizetype> ends;
     const QChar *p = text.data();
     const qsizetype n = text.size();
+    // Reading the lines is the first half of the work, writing them out the second.
+    ProgressSteps steps(progress, 2 * n);
     for (qsizetype i = 0; i < n; ++i) {
+        if (!steps.at(i))
+            return std::nullopt;
         if (p[i] != u'\r' && p[i] != u'\n')
             continue;
         ends.push_back(i);
@@ -231,10 +257,14 @@ QString LineEnds::write(QStringView text, Form newForm, LineEnds *written) const
     out.reserve(n + breaks / 8);
     LineEnds record;
     for (qsizetype j = 0; j < breaks; ++j) {
+        if (!steps.at(n + starts[size_t(j)]))
+            return std::nullopt;
         out.append(p + starts[size_t(j)], ends[size_t(j)] - starts[size_t(j)]);
         out.append(spelling(Form(forms[size_t(j)])));
     }
     out.append(p + starts.back(), n - starts.back());
+    if (!steps.finish())
+        return std::nullopt;
     if (written) {
         record.m_lines = std::move(lines);
         record.m_forms = QByteArray(forms.data(), qsizetype(forms.size()));

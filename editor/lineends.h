@@ -1,9 +1,13 @@
 #pragma once
 
+#include "editor/progress.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 // How each line break of a file was spelled on disk. Inside the program every break is CR LF;
 // a save writes each break the user left alone in its own spelling again (a lone CR, LF and
@@ -14,7 +18,9 @@ public:
     enum class Form : char { CrLf, Lf, Cr, ParagraphSeparator, Fdd0, Fdd1 };
 
     // `decoded` with every break as CR LF; `ends` (when given) records each break's form.
-    static QString read(const QString &decoded, LineEnds *ends = nullptr);
+    // Nothing only when `progress` cancels.
+    static std::optional<QString> read(const QString &decoded, LineEnds *ends = nullptr,
+                                       const FileProgress &progress = {});
 
     // Nothing recorded: a document that was never read from a file.
     bool isEmpty() const { return m_lines.isEmpty(); }
@@ -26,7 +32,9 @@ public:
     // `text`'s breaks (CR LF, lone CR, lone LF) spelled as recorded: the lines are matched
     // against the lines read, so a break keeps its form unless the user changed the lines
     // on both its sides. Unmatched breaks get `newForm`. `written` records the result.
-    QString write(QStringView text, Form newForm, LineEnds *written = nullptr) const;
+    // Nothing only when `progress` cancels.
+    std::optional<QString> write(QStringView text, Form newForm, LineEnds *written = nullptr,
+                                 const FileProgress &progress = {}) const;
 
     static QStringView spelling(Form form);
 

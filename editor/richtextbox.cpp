@@ -11,6 +11,7 @@
 #include "rtf/rtfdocumentwriter.h"
 
 #include <QAbstractScrollArea>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -20,9 +21,30 @@
 
 namespace {
 
-QString rawToModel(QString raw)
+// Long texts are read from and put into the document in slices of this many characters,
+// with progress between them.
+constexpr qsizetype kSlice = qsizetype(1) << 20;
+
+// One pass: QString::replace moves the rest of the text for every run of replacements.
+QString rawToModel(const QString &raw)
 {
-    return raw.replace(QChar(QChar::ParagraphSeparator), QLatin1String("\r\n"));
+    const QChar *p = raw.constData();
+    const qsizetype n = raw.size();
+    const qsizetype first = raw.indexOf(QChar(QChar::ParagraphSeparator));
+    if (first < 0)
+        return raw;
+    QString text;
+    text.reserve(n + n / 16);
+    qsizetype copied = 0;
+    for (qsizetype i = first; i < n; ++i) {
+        if (p[i] != QChar::ParagraphSeparator)
+            continue;
+        text.append(p + copied, i - copied);
+        text.append(u"\r\n");
+        copied = i + 1;
+    }
+    text.append(p + copied, n - copied);
+    return text;
 }
 
 } // namespace
@@ -176,6 +198,27 @@ QString RichTextBox::Text() const
     return rawToModel(document()->toRawText());
 }
 
+std::optional<QString> RichTextBox::Text(const FileProgress &progress) const
+{
+    if (!progress)
+        return Text();
+    const QTextDocument *doc = document();
+    const int end = doc->characterCount() - 1;
+    QString text;
+    text.reserve(qsizetype(end) + doc->blockCount());
+    QTextCursor slice(const_cast<QTextDocument *>(doc));
+    for (int from = 0; from < end;) {
+        const int to = int(std::min<qsizetype>(end, from + kSlice));
+        slice.setPosition(from);
+        slice.setPosition(to, QTextCursor::KeepAnchor);
+        text += rawToModel(slice.selectedText());
+        from = to;
+        if (!progress(from, end))
+            return std::nullopt;
+    }
+    return text;
+}
+
 void RichTextBox::setText(const QString &text)
 {
     emitPendingUserChange();
@@ -306,11 +349,50 @@ bool RichTextBox::insertDocument(const ReadResult &content)
     return true;
 }
 
-bool RichTextBox::setDocument(const ReadResult &content)
+bool RichTextBox::setDocument(const ReadResult &content, const FileProgress &progress)
 {
     if (content.isRtf)
         return setTextRTF(content.rtf);
+    if (progress && !isRich())
+        return setTextInSlices(content.text, progress);
     setText(content.text);
+    return true;
+}
+
+bool RichTextBox::setTextInSlices(const QString &text, const FileProgress &progress)
+{
+    emitPendingUserChange();
+    const QString removed = Text();
+    const QString inserted = LineBreaks::toCrLf(text);
+    const QTextCursor caret = textCursor(); // follows the edits below back to its place
+    ++m_programmatic;
+    const QScopedValueRollback loading(m_loading, true);
+    // The new text goes in ahead of the old, so that a cancel only has to take it out again.
+    // A document takes a CR LF as one break, so a slice never ends between the two.
+    QTextCursor at(document());
+    for (qsizetype from = 0; from < inserted.size();) {
+        qsizetype to = std::min(inserted.size(), from + kSlice);
+        if (to < inserted.size() && inserted[to - 1] == u'\r' && inserted[to] == u'\n')
+            ++to;
+        at.insertText(inserted.sliced(from, to - from));
+        from = to;
+        if (!progress(from, inserted.size())) {
+            QTextCursor added(document());
+            added.setPosition(at.position(), QTextCursor::KeepAnchor);
+            added.removeSelectedText();
+            setTextCursor(caret);
+            --m_programmatic;
+            return false;
+        }
+    }
+    at.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    at.removeSelectedText();
+    setTextCursor(QTextCursor(document()));
+    --m_programmatic;
+    emit Change(TextChange{0, removed, inserted, 0, textLength()});
+    if (m_userEditDepth > 0)
+        takeUserSnapshot();
+    onSelectionMaybeChanged();
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QWidget>
 
+#include <optional>
+
 class QAbstractScrollArea;
 class QTextBlock;
 class QTextDocument;
@@ -33,6 +35,8 @@ public:
 
     // Whole text with CR LF line breaks. Costs a copy of the document: not for per-key paths.
     QString Text() const;
+    // The same in slices with `progress` between them; nothing when it cancels.
+    std::optional<QString> Text(const FileProgress &progress) const;
     void setText(const QString &text);
 
     qint64 SelStart() const;
@@ -69,9 +73,12 @@ public:
     // Replaces everything with rich text (a loaded RTF file), as one change.
     bool setTextRTF(const QByteArray &rtf);
     // A document already decoded (decodeDocumentBytes decides its form): replaces everything,
-    // or the selection, as one change. The control itself never decodes bytes.
-    bool setDocument(const ReadResult &content);
+    // or the selection, as one change. The control itself never decodes bytes. With `progress`
+    // plain text goes in by slices; a cancel leaves the old text and caret, and gives false.
+    bool setDocument(const ReadResult &content, const FileProgress &progress = {});
     bool insertDocument(const ReadResult &content);
+    // True while setDocument puts a text in by slices: the document holds parts of two texts.
+    bool isLoading() const { return m_loading; }
     // True while the document sits on the rich layout.
     bool isRich() const;
 
@@ -144,6 +151,7 @@ private:
     void endBatch();
 
     void replaceDocumentRange(int from, int to, const QString &text);
+    bool setTextInSlices(const QString &text, const FileProgress &progress);
     void beginUserEdit();
     void endUserEdit();
     void takeUserSnapshot();
@@ -163,6 +171,7 @@ private:
     // of the lines around the selection; assignments report their change directly.
     int m_userEditDepth = 0;
     int m_programmatic = 0;
+    bool m_loading = false;
     bool m_userDirty = false;
     EditSnapshot m_snapshot;
 

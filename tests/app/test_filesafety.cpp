@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include <sys/stat.h>
 
 namespace {
@@ -293,8 +296,8 @@ TEST_F(FileSafetyTest, BinaryFileWarnsAndSavingAsksWithNoAsDefault)
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("binární")));
 }
 
-// A large file shows a progress window; its Cancel leaves no window behind on opening and
-// leaves the file on disk untouched on saving.
+// A large file shows a progress window; its Cancel, at any stage, leaves no window behind on
+// opening, the old text on reloading, and the file on disk untouched on saving.
 TEST_F(FileSafetyTest, CancelledLargeOpenAndSaveLoseNothing)
 {
     QByteArray bytes;
@@ -303,32 +306,74 @@ TEST_F(FileSafetyTest, CancelledLargeOpenAndSaveLoseNothing)
         bytes += line;
     const QString path = put(QStringLiteral("velky.htm"), bytes);
 
-    const auto cancelSoon = [this] {
-        QTimer::singleShot(0, &m_frame, [this] {
+    // Presses Cancel at the first turn of events where `when` holds for the progress window.
+    // The answer says whether it was pressed.
+    const auto cancelWhen = [this](std::function<bool(QProgressDialog *)> when) {
+        auto pressed = std::make_shared<bool>(false);
+        auto *poll = new QTimer(&m_frame);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, when, pressed] {
             auto *progress = m_frame.findChild<QProgressDialog *>(QStringLiteral("dlgFileProgress"));
-            ASSERT_TRUE(progress);
+            if (!progress || !when(progress))
+                return;
             EXPECT_TRUE(progress->isVisible());
             progress->cancel();
+            *pressed = true;
+            poll->stop();
+            poll->deleteLater();
         });
+        poll->start(0);
+        return pressed;
     };
-    cancelSoon();
-    m_fake->messages.clear();
-    EXPECT_FALSE(m_frame.files().openPath(path));
-    EXPECT_TRUE(m_frame.documents().isEmpty());
-    EXPECT_TRUE(m_fake->messages.isEmpty());
+    const auto anyTime = [](QProgressDialog *) { return true; };
+    const auto showingText = [](QProgressDialog *progress) {
+        return progress->labelText().startsWith(QStringLiteral("Zobrazování textu"));
+    };
+    const auto pastShare = [](int share) {
+        return [share](QProgressDialog *progress) { return progress->value() >= share; };
+    };
+
+    for (const auto &when : {std::function<bool(QProgressDialog *)>(anyTime), std::function<bool(QProgressDialog *)>(showingText)}) {
+        const auto pressed = cancelWhen(when);
+        m_fake->messages.clear();
+        EXPECT_FALSE(m_frame.files().openPath(path));
+        EXPECT_TRUE(*pressed) << "never cancelled";
+        EXPECT_TRUE(m_frame.documents().isEmpty());
+        EXPECT_TRUE(m_fake->messages.isEmpty());
+    }
 
     frmDoc *doc = open(path);
     ASSERT_TRUE(doc);
     EXPECT_EQ(m_frame.findChild<QProgressDialog *>(QStringLiteral("dlgFileProgress")), nullptr);
     doc->rtbText()->setSelStart(0);
     QTest::keyClicks(doc->rtbText()->focusProxy(), QStringLiteral("x"));
-    cancelSoon();
-    EXPECT_FALSE(m_frame.files().SaveDocument());
-    EXPECT_TRUE(doc->isModified());
-    EXPECT_EQ(disk(path), bytes);
-    EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("velky*")}, QDir::Files),
-              QStringList{QStringLiteral("velky.htm")});
+    // At the start, while the line ends are matched and the bytes made, and while writing.
+    for (int share : {0, 300, 700}) {
+        SCOPED_TRACE(share);
+        const auto pressed = cancelWhen(pastShare(share));
+        EXPECT_FALSE(m_frame.files().SaveDocument());
+        EXPECT_TRUE(*pressed) << "never cancelled";
+        EXPECT_TRUE(doc->isModified());
+        EXPECT_EQ(disk(path), bytes);
+        EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("velky*")}, QDir::Files),
+                  QStringList{QStringLiteral("velky.htm")});
+    }
 
+    // Reloading a file changed elsewhere, cancelled while the new text goes in: the window
+    // keeps its own text and says it differs from the file.
+    const QString edited = doc->rtbText()->Text();
+    QByteArray changed = bytes;
+    changed.replace("Řádek", "Řádky");
+    put(QStringLiteral("velky.htm"), changed);
+    m_fake->messages.clear();
+    m_fake->messageAnswers.enqueue(Answer::Yes);
+    const auto pressed = cancelWhen(showingText);
+    m_frame.files().checkOnDisk(doc);
+    EXPECT_TRUE(*pressed) << "never cancelled";
+    EXPECT_EQ(m_fake->messages.size(), 1) << "only the question, no error";
+    EXPECT_EQ(doc->rtbText()->Text(), edited);
+    EXPECT_TRUE(doc->isModified());
+
+    m_fake->messageAnswers.enqueue(Answer::Yes); // over the newer file
     EXPECT_TRUE(m_frame.files().SaveDocument());
     EXPECT_EQ(disk(path), "x" + bytes);
 }

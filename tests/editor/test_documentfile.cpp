@@ -1,5 +1,6 @@
 #include "editor/documentfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -383,4 +384,98 @@ TEST_F(DocumentFileTest, FileSizeTextForPath)
     EXPECT_EQ(fileSizeTextForPath(file("missing.htm"), cs), QStringLiteral(" 0 kB"));
     EXPECT_EQ(fileSizeTextForPath(QString(), cs), QStringLiteral(" 0 kB"));
     EXPECT_EQ(fileSizeTextForPath(m_dir.path(), cs), QStringLiteral(" 0 kB"));
+}
+
+namespace {
+
+// A few megabytes of lines mixing one- to four-byte characters: the places where long work
+// is cut into slices fall inside characters and between the halves of surrogate pairs.
+QByteArray longMixedFile()
+{
+    QByteArray bytes;
+    while (bytes.size() < 3 * 1024 * 1024)
+        bytes += "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" "b\n";
+    return bytes;
+}
+
+struct ProgressLog
+{
+    FileProgress callback()
+    {
+        return [this](qint64 done, qint64 total) {
+            calls.push_back({done, total});
+            return cancelAt != qsizetype(calls.size());
+        };
+    }
+    std::vector<std::pair<qint64, qint64>> calls;
+    qsizetype cancelAt = -1; // the call that answers Cancel, counted from 1
+};
+
+} // namespace
+
+TEST_F(DocumentFileTest, LongFilesGoThroughInSlicesCharacterForCharacter)
+{
+    const QByteArray bytes = longMixedFile();
+    const QString path = file("long.js");
+    put(path, bytes);
+
+    ProgressLog reading;
+    const ReadResult read = readDocumentFile(path, reading.callback());
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.format.encoding, Enc::Utf8);
+    EXPECT_EQ(read.text, QString::fromUtf8(bytes).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+    ASSERT_GT(reading.calls.size(), 3u);
+    const auto share = [&](size_t i) { return double(reading.calls[i].first) / double(reading.calls[i].second); };
+    for (size_t i = 1; i < reading.calls.size(); ++i)
+        EXPECT_LE(share(i - 1), share(i) + 1e-6) << "the share done went back at call " << i;
+    EXPECT_EQ(reading.calls.back().first, reading.calls.back().second);
+
+    ProgressLog writing;
+    const WriteResult written = writeDocumentFile(path, read.text, read.format, writing.callback());
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    EXPECT_GT(writing.calls.size(), 3u);
+    EXPECT_EQ(disk(path), bytes);
+
+    // One byte that is not UTF-8 far into the file: the whole file is Windows-1250 after all.
+    QByteArray invalid = bytes;
+    invalid[invalid.size() - 100] = '\xFF';
+    put(path, invalid);
+    const ReadResult fallback = readDocumentFile(path, ProgressLog().callback());
+    ASSERT_TRUE(fallback.ok);
+    EXPECT_EQ(fallback.format.encoding, Enc::Windows1250);
+    ASSERT_TRUE(writeDocumentFile(path, fallback.text, fallback.format, ProgressLog().callback()).ok);
+    EXPECT_EQ(disk(path), invalid);
+}
+
+TEST_F(DocumentFileTest, ACancelAtAnyStepLeavesNothingHalfDone)
+{
+    const QByteArray bytes = longMixedFile();
+    const QString path = file("long.htm");
+    put(path, bytes);
+    ProgressLog counting;
+    const ReadResult read = readDocumentFile(path, counting.callback());
+    ASSERT_TRUE(read.ok);
+    for (qsizetype k = 1; k <= qsizetype(counting.calls.size()); ++k) {
+        SCOPED_TRACE(k);
+        ProgressLog log;
+        log.cancelAt = k;
+        const ReadResult cancelled = readDocumentFile(path, log.callback());
+        EXPECT_FALSE(cancelled.ok);
+        EXPECT_EQ(cancelled.problem.kind, FileProblem::Kind::Cancelled);
+        EXPECT_TRUE(cancelled.text.isEmpty());
+    }
+
+    const QString edited = QLatin1Char('x') + read.text;
+    ProgressLog saving;
+    ASSERT_TRUE(writeDocumentFile(file("copy.htm"), edited, read.format, saving.callback()).ok);
+    for (qsizetype k = 1; k <= qsizetype(saving.calls.size()); ++k) {
+        SCOPED_TRACE(k);
+        ProgressLog log;
+        log.cancelAt = k;
+        const WriteResult cancelled = writeDocumentFile(path, edited, read.format, log.callback());
+        EXPECT_FALSE(cancelled.ok);
+        EXPECT_EQ(cancelled.problem.kind, FileProblem::Kind::Cancelled);
+        EXPECT_EQ(disk(path), bytes);
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("copy.htm"), QStringLiteral("long.htm")}));
 }

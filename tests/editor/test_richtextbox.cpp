@@ -253,3 +253,49 @@ TEST(RichTextBox, KeysTheViewDoesNotTakeDoNotComeBack)
     QTest::keyClick(box, Qt::Key_F7);
     EXPECT_EQ(keyDowns, 2);
 }
+
+// A long text goes in and comes out by slices (the window stays responsive). A slice may end
+// between the CR and the LF of a break; a cancel leaves the old text and selection.
+TEST(RichTextBox, LongTextGoesInAndComesOutInSlices)
+{
+    RichTextBox box;
+    const QString old = QStringLiteral("staré\r\nřádky");
+    box.setText(old);
+    box.setSelStart(2);
+    box.setSelLength(5);
+    ChangeLog log(box);
+
+    ReadResult content;
+    content.ok = true;
+    content.text = QStringLiteral("\r\na").repeated(600'000);
+    int calls = 0;
+    const auto cancelAtCall = [&calls](int k) {
+        calls = 0;
+        return FileProgress([&calls, k](qint64, qint64) { return ++calls != k; });
+    };
+
+    EXPECT_FALSE(box.setDocument(content, cancelAtCall(1)));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(box.isLoading());
+    EXPECT_EQ(box.Text(), old);
+    EXPECT_EQ(box.SelStart(), 2);
+    EXPECT_EQ(box.SelLength(), 5);
+    EXPECT_TRUE(log.changes.empty());
+
+    ASSERT_TRUE(box.setDocument(content, cancelAtCall(-1)));
+    EXPECT_GE(calls, 2);
+    EXPECT_EQ(box.textLength(), content.text.size());
+    EXPECT_EQ(box.lineCount(), 600'001);
+    EXPECT_EQ(box.Text(), content.text);
+    EXPECT_EQ(box.SelStart(), 0);
+    ASSERT_EQ(log.changes.size(), 1u);
+    EXPECT_EQ(log.changes[0].position, 0);
+    EXPECT_EQ(log.changes[0].removed, old);
+    EXPECT_EQ(log.changes[0].inserted, content.text);
+
+    const std::optional<QString> out = box.Text(cancelAtCall(-1));
+    EXPECT_GE(calls, 2);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(*out, content.text);
+    EXPECT_FALSE(box.Text(cancelAtCall(1)));
+}
