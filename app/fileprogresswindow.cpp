@@ -8,9 +8,13 @@
 FileProgressWindow::FileProgressWindow(QWidget *parent, const QString &label)
     : m_parent(parent), m_label(label)
 {
+    ++s_live;
 }
 
-FileProgressWindow::~FileProgressWindow() = default;
+FileProgressWindow::~FileProgressWindow()
+{
+    --s_live;
+}
 
 FileProgress FileProgressWindow::callback()
 {

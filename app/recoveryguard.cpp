@@ -1,6 +1,7 @@
 #include "app/recoveryguard.h"
 
 #include "app/documentfiles.h"
+#include "app/fileprogresswindow.h"
 #include "app/frmmdi.h"
 #include "app/frmrecover.h"
 #include "editor/documentfile.h"
@@ -49,13 +50,15 @@ void RecoveryGuard::writeNow(frmDoc *doc)
     if (it == m_watched.constEnd())
         return;
     it->timer->stop();
-    if (doc->rtbText()->isLoading()) {
-        it->timer->start(); // half of a reloaded file is nothing to recover
-        return;
-    }
     const QString id = it->id;
     if (!doc->isModified()) {
         m_writer.start([store = m_store, id] { store.remove(id); });
+        return;
+    }
+    if (FileProgressWindow::active()) {
+        // A file is being read or written and the events run in between: the document may
+        // hold half of a reloaded file, and taking a copy of a long text would stall the work.
+        it->timer->start();
         return;
     }
     RecoveryStore::Entry entry;

@@ -3,9 +3,16 @@
 // QString::fromUtf8 and QPlainTextEdit::setPlainText; toPlainText, toUtf8 and QSaveFile.
 // Prints each time, the ratio, and the longest stretch between two progress calls: how long
 // the window could not react to Cancel. The first turn of the event loop after the text is
-// in (the first paint) is timed apart. Run by hand, offscreen.
+// in (the first paint) is timed apart. "program" opens and saves the same file in the main
+// window instead and prints the longest time its event loop did not turn (a timer ticking
+// every 5 ms). Run by hand, offscreen: bench_files [program]
+#include "app/documentfiles.h"
+#include "app/frmmdi.h"
+#include "app/programfolder.h"
 #include "editor/documentfile.h"
+#include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
+#include "platform/qtservices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +41,45 @@ double ratio(qint64 ours, qint64 bare)
     return double(ours) / double(std::max<qint64>(bare, 1));
 }
 
+// The longest pause of the event loop while `work` runs.
+qint64 longestPause(const std::function<void()> &work)
+{
+    QElapsedTimer since;
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
+    tick.start(5);
+    since.start();
+    work();
+    return std::max(longest, since.elapsed());
+}
+
+int inTheProgram(const QString &path)
+{
+    QTemporaryDir folder;
+    ProgramFolder::setRoot(folder.path());
+    QtServices services;
+    Services::install(&services);
+    frmMDI frame;
+    frame.Load();
+    frame.resize(1100, 700);
+    frame.show();
+    QApplication::processEvents();
+    qint64 openPause = 0;
+    const qint64 open = timed([&] { openPause = longestPause([&] { frame.files().openPath(path); }); });
+    qint64 paint = timed([] { QApplication::processEvents(); });
+    std::printf("program: open %lld ms (then %lld ms to the first paint), longest pause of the "
+                "event loop %lld ms\n", open, paint, openPause);
+    RichTextBox *box = frame.ActiveForm()->rtbText();
+    box->setSelStart(box->textLength() / 2);
+    box->setSelText(QStringLiteral("x"));
+    qint64 savePause = 0;
+    const qint64 save = timed([&] { savePause = longestPause([&] { frame.files().SaveDocument(); }); });
+    std::printf("program: save after one edit %lld ms, longest pause of the event loop %lld ms\n",
+                save, savePause);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -50,6 +97,8 @@ int main(int argc, char **argv)
         f.write(bytes);
         std::printf("file: %.1f MB\n", bytes.size() / 1048576.0);
     }
+    if (app.arguments().contains(QStringLiteral("program")))
+        return inTheProgram(path);
 
     // The longest stretch without a progress call, from the start to the end of the work.
     // Each call lets the events through, as the progress window does (the view paints).

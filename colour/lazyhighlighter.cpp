@@ -50,6 +50,7 @@ void LazyHighlighter::resetStates()
     m_blockCount = m_document ? m_document->blockCount() : 0;
     m_ends.assign(size_t(m_blockCount), 0);
     m_applied.assign(size_t(m_blockCount), 0);
+    m_formatted.assign(size_t(m_blockCount), 0);
     m_validUntil = 0;
     m_resumeFrom = m_resumeUntil = -1;
     m_pendingLast = -1;
@@ -76,20 +77,27 @@ void LazyHighlighter::onContentsChange(int position, int removed, int added)
     const int lastOld = lastNew - delta;
     if (first < 0 || lastNew < first || lastOld < first || lastOld >= m_blockCount) {
         resetStates();
+        std::fill(m_formatted.begin(), m_formatted.end(), 1); // not known any more
         return;
     }
+    // The blocks at either end of the change may have kept an old layout; new ones have none.
+    const char formatted = std::any_of(m_formatted.begin() + first, m_formatted.begin() + lastOld + 1,
+                                       [](char f) { return f != 0; });
     const int oldValid = m_validUntil;
     const quint32 oldEnd = m_ends[size_t(lastOld)];
 
     if (delta > 0) {
         m_ends.insert(m_ends.begin() + first, size_t(delta), 0);
         m_applied.insert(m_applied.begin() + first, size_t(delta), 0);
+        m_formatted.insert(m_formatted.begin() + first, size_t(delta), 0);
     } else if (delta < 0) {
         m_ends.erase(m_ends.begin() + first, m_ends.begin() + first - delta);
         m_applied.erase(m_applied.begin() + first, m_applied.begin() + first - delta);
+        m_formatted.erase(m_formatted.begin() + first, m_formatted.begin() + first - delta);
     }
     m_blockCount = newCount;
     std::fill(m_applied.begin() + first, m_applied.begin() + lastNew + 1, 0);
+    m_formatted[size_t(first)] = m_formatted[size_t(lastNew)] = formatted;
 
     // The window left by an earlier edit moves with the text or shrinks to after this one.
     if (m_resumeFrom >= 0 && first < m_resumeUntil) {
@@ -172,6 +180,7 @@ void LazyHighlighter::prepare(int firstBlock, int lastBlock, int paintingFirst, 
         if (known && k < m_validUntil && m_applied[size_t(k)] == mark)
             continue;
         const LineColouring colouring = colourLine(m_kind, block.text(), start);
+        m_formatted[size_t(k)] = 1;
         if (applyFormats(block, colouring)) {
             dirtyFrom = std::min(dirtyFrom, block.position());
             dirtyTo = block.position() + block.length();
@@ -240,8 +249,12 @@ void LazyHighlighter::clearAllFormats()
 {
     if (!m_document)
         return;
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-        QTextLayout *layout = block.layout();
+    for (size_t k = 0; k < m_formatted.size(); ++k) {
+        if (!m_formatted[k])
+            continue;
+        m_formatted[k] = 0;
+        const QTextBlock block = m_document->findBlockByNumber(int(k));
+        QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
         if (layout && !layout->formats().isEmpty()) {
             layout->clearFormats();
             m_document->markContentsDirty(block.position(), block.length());

@@ -74,6 +74,9 @@ private:
     std::vector<quint32> m_ends;
     // Per block: start state + 1 that its formats were made from, 0 when unknown.
     std::vector<quint32> m_applied;
+    // Per block: its layout may hold colours of ours. Clearing looks only at these: asking
+    // any other block for its layout would make one (a long document has millions).
+    std::vector<char> m_formatted;
     int m_blockCount = 0;
     int m_validUntil = 0;
     // After an edit: lexing block k with m_resumeFrom <= k < m_resumeUntil that ends in the

@@ -11,7 +11,6 @@
 #include "rtf/rtfdocumentwriter.h"
 
 #include <QAbstractScrollArea>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -366,7 +365,6 @@ bool RichTextBox::setTextInSlices(const QString &text, const FileProgress &progr
     const QString inserted = LineBreaks::toCrLf(text);
     const QTextCursor caret = textCursor(); // follows the edits below back to its place
     ++m_programmatic;
-    const QScopedValueRollback loading(m_loading, true);
     // The new text goes in ahead of the old, so that a cancel only has to take it out again.
     // A document takes a CR LF as one break, so a slice never ends between the two.
     QTextCursor at(document());

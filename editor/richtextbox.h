@@ -77,8 +77,6 @@ public:
     // plain text goes in by slices; a cancel leaves the old text and caret, and gives false.
     bool setDocument(const ReadResult &content, const FileProgress &progress = {});
     bool insertDocument(const ReadResult &content);
-    // True while setDocument puts a text in by slices: the document holds parts of two texts.
-    bool isLoading() const { return m_loading; }
     // True while the document sits on the rich layout.
     bool isRich() const;
 
@@ -171,7 +169,6 @@ private:
     // of the lines around the selection; assignments report their change directly.
     int m_userEditDepth = 0;
     int m_programmatic = 0;
-    bool m_loading = false;
     bool m_userDirty = false;
     EditSnapshot m_snapshot;
 

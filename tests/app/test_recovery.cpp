@@ -1,4 +1,5 @@
 #include "app/documentfiles.h"
+#include "app/fileprogresswindow.h"
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
 #include "app/recoveryguard.h"
@@ -111,6 +112,20 @@ TEST_F(RecoveryTest, CopyFollowsChangesAndGoesWithASaveOrClose)
     guard.flush();
     EXPECT_TRUE(copies().isEmpty());
     QTest::keyClicks(doc->rtbText(), QStringLiteral("d"));
+    guard.flush();
+    EXPECT_EQ(copies().size(), 1);
+
+    // While a file is read or written (events run in between), a new copy waits for the end
+    // of that work; taking a saved document's copy away does not wait.
+    {
+        FileProgressWindow busy(m_frame.get(), QStringLiteral("Ukládání"));
+        doc->setModified(false);
+        guard.flush();
+        EXPECT_TRUE(copies().isEmpty());
+        QTest::keyClicks(doc->rtbText(), QStringLiteral("e"));
+        guard.flush();
+        EXPECT_TRUE(copies().isEmpty());
+    }
     guard.flush();
     EXPECT_EQ(copies().size(), 1);
     delete doc;

@@ -173,6 +173,20 @@ TEST_P(LazyHighlighterEdits, ColoursMatchWhenShownFromTheBottomFirst)
     expectColoursAsFromScratch(h, page.document);
 }
 
+// Only blocks that may hold colours are cleared (asking a block for its layout makes one):
+// whatever an edit did to the coloured blocks, no colour may stay behind.
+TEST_P(LazyHighlighterEdits, KindNoneTakesEveryColourOffAfterTheEdit)
+{
+    PlainDocument page(mixedPage(12));
+    LazyHighlighter h(&page.document);
+    h.setKind(SourceKind::Php);
+    prepareAll(h);
+    GetParam().edit(page.document);
+    h.setKind(SourceKind::None);
+    for (QTextBlock b = page.document.begin(); b.isValid(); b = b.next())
+        EXPECT_TRUE(b.layout()->formats().isEmpty()) << "block " << b.blockNumber();
+}
+
 INSTANTIATE_TEST_SUITE_P(Edits, LazyHighlighterEdits, ::testing::ValuesIn(kEdits),
                          [](const ::testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });
 

@@ -276,7 +276,6 @@ TEST(RichTextBox, LongTextGoesInAndComesOutInSlices)
 
     EXPECT_FALSE(box.setDocument(content, cancelAtCall(1)));
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(box.isLoading());
     EXPECT_EQ(box.Text(), old);
     EXPECT_EQ(box.SelStart(), 2);
     EXPECT_EQ(box.SelLength(), 5);
