@@ -227,6 +227,11 @@ void RichTextBox::setText(const QString &text)
     if (isRich())
         m_views->usePlain(); // plain text assigned: nothing rich is left
     m_views->setPlainText(LineBreaks::crLfToLf(inserted));
+    endWholeTextChange(removed, inserted);
+}
+
+void RichTextBox::endWholeTextChange(const QString &removed, const QString &inserted)
+{
     setTextCursor(QTextCursor(document()));
     --m_programmatic;
     emit Change(TextChange{0, removed, inserted, 0, textLength()});
@@ -361,7 +366,11 @@ bool RichTextBox::setDocument(const ReadResult &content, const FileProgress &pro
 bool RichTextBox::setTextInSlices(const QString &text, const FileProgress &progress)
 {
     emitPendingUserChange();
-    const QString removed = Text();
+    // A reloaded file: the old text is taken out first, for the change it makes.
+    const std::optional<QString> removed = Text(progressPart(progress, 0, 0.1));
+    if (!removed)
+        return false;
+    const FileProgress inserting = progressPart(progress, 0.1, 1);
     const QString inserted = LineBreaks::toCrLf(text);
     const QTextCursor caret = textCursor(); // follows the edits below back to its place
     ++m_programmatic;
@@ -374,7 +383,7 @@ bool RichTextBox::setTextInSlices(const QString &text, const FileProgress &progr
             ++to;
         at.insertText(inserted.sliced(from, to - from));
         from = to;
-        if (!progress(from, inserted.size())) {
+        if (!inserting(from, inserted.size())) {
             QTextCursor added(document());
             added.setPosition(at.position(), QTextCursor::KeepAnchor);
             added.removeSelectedText();
@@ -385,12 +394,7 @@ bool RichTextBox::setTextInSlices(const QString &text, const FileProgress &progr
     }
     at.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     at.removeSelectedText();
-    setTextCursor(QTextCursor(document()));
-    --m_programmatic;
-    emit Change(TextChange{0, removed, inserted, 0, textLength()});
-    if (m_userEditDepth > 0)
-        takeUserSnapshot();
-    onSelectionMaybeChanged();
+    endWholeTextChange(*removed, inserted);
     return true;
 }
 

@@ -150,6 +150,8 @@ private:
 
     void replaceDocumentRange(int from, int to, const QString &text);
     bool setTextInSlices(const QString &text, const FileProgress &progress);
+    // The caret to the start, and the one Change of a text assigned as a whole.
+    void endWholeTextChange(const QString &removed, const QString &inserted);
     void beginUserEdit();
     void endUserEdit();
     void takeUserSnapshot();

@@ -268,20 +268,24 @@ TEST(RichTextBox, LongTextGoesInAndComesOutInSlices)
     ReadResult content;
     content.ok = true;
     content.text = QStringLiteral("\r\na").repeated(600'000);
+    // Cancels at the first call past `share` of the work, before its end.
     int calls = 0;
-    const auto cancelAtCall = [&calls](int k) {
+    const auto cancelPast = [&calls](double share) {
         calls = 0;
-        return FileProgress([&calls, k](qint64, qint64) { return ++calls != k; });
+        return FileProgress([&calls, share](qint64 done, qint64 total) {
+            ++calls;
+            const double part = double(done) / double(total);
+            return !(part > share && part < 1);
+        });
     };
 
-    EXPECT_FALSE(box.setDocument(content, cancelAtCall(1)));
-    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(box.setDocument(content, cancelPast(0.2))) << "cancelled half way in";
     EXPECT_EQ(box.Text(), old);
     EXPECT_EQ(box.SelStart(), 2);
     EXPECT_EQ(box.SelLength(), 5);
     EXPECT_TRUE(log.changes.empty());
 
-    ASSERT_TRUE(box.setDocument(content, cancelAtCall(-1)));
+    ASSERT_TRUE(box.setDocument(content, cancelPast(1)));
     EXPECT_GE(calls, 2);
     EXPECT_EQ(box.textLength(), content.text.size());
     EXPECT_EQ(box.lineCount(), 600'001);
@@ -292,9 +296,9 @@ TEST(RichTextBox, LongTextGoesInAndComesOutInSlices)
     EXPECT_EQ(log.changes[0].removed, old);
     EXPECT_EQ(log.changes[0].inserted, content.text);
 
-    const std::optional<QString> out = box.Text(cancelAtCall(-1));
+    const std::optional<QString> out = box.Text(cancelPast(1));
     EXPECT_GE(calls, 2);
     ASSERT_TRUE(out);
     EXPECT_EQ(*out, content.text);
-    EXPECT_FALSE(box.Text(cancelAtCall(1)));
+    EXPECT_FALSE(box.Text(cancelPast(0)));
 }
