@@ -1,11 +1,11 @@
 #include "options/listfile.h"
 
+#include "editor/fileaccess.h"
 #include "platform/cp1250.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ListFile {
 
@@ -48,9 +48,8 @@ WriteResult write(const QString &path, const QStringList &lines)
     if (path.isEmpty())
         return {};
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return {};
+    if (const FileProblem problem = replaceFile(path, bytes); !problem.ok())
+        return {false, QStringLiteral("Soubor „%1“ nelze uložit: %2.").arg(path, problem.reason())};
     return {true, QString()};
 }
 

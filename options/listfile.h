@@ -14,7 +14,8 @@ struct WriteResult
 {
     bool ok = false;
     // When a line holds a character Windows-1250 cannot, nothing is written and this is
-    // the Czech message that says which line; empty otherwise.
+    // the Czech message that says which line; when the file cannot be written, the one that
+    // names the file and the reason. Empty otherwise.
     QString refusal;
 };
 

@@ -40,6 +40,18 @@ TEST(ListFile, RefusesALineTheCodePageCannotHold)
     EXPECT_EQ(bytesOf(path), QByteArray("http://a.example/\r\n"));
 }
 
+TEST(ListFile, AFailedWriteIsToldWithTheFilesName)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("seznamy")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    const QString path = dir.filePath(QStringLiteral("seznamy/HTML.TXT"));
+    const auto result = ListFile::write(path, {QStringLiteral("x")});
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.refusal.startsWith(QStringLiteral("Soubor „%1“ nelze uložit: ").arg(path)))
+        << result.refusal.toStdString();
+}
+
 TEST(ListFile, WithoutAPathNothingIsWritten)
 {
     const auto result = ListFile::write(QString(), {QStringLiteral("x")});
