@@ -184,19 +184,19 @@ bool looksBinary(const QByteArray &bytes)
 
 } // namespace
 
-ReadResult ReadResult::cancelled()
+ReadResult ReadResult::failed(const FileProblem &problem)
 {
     ReadResult result;
-    result.problem = FileProblem{FileProblem::Kind::Cancelled};
-    result.error = result.problem.reason();
+    result.problem = problem;
+    result.error = problem.reason();
     return result;
 }
 
-WriteResult WriteResult::cancelled()
+WriteResult WriteResult::failed(const FileProblem &problem)
 {
     WriteResult result;
-    result.problem = FileProblem{FileProblem::Kind::Cancelled};
-    result.error = result.problem.reason();
+    result.problem = problem;
+    result.error = problem.reason();
     return result;
 }
 
@@ -242,12 +242,8 @@ ReadResult readDocumentFile(const QString &path, const FileProgress &progress)
 {
     // Reading the bytes is about a third of the work.
     FileBytes read = readRegularFile(path, kMaxDocumentBytes, progressPart(progress, 0, 0.35));
-    if (!read.problem.ok()) {
-        ReadResult result;
-        result.problem = read.problem;
-        result.error = read.problem.reason();
-        return result;
-    }
+    if (!read.problem.ok())
+        return ReadResult::failed(read.problem);
     return decodeDocumentBytes(read.bytes, progressPart(progress, 0.35, 1));
 }
 

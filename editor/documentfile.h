@@ -46,7 +46,8 @@ struct ReadResult
     // Windows-1250 so that its bytes come back as they were, but the user should be told.
     bool binary = false;
 
-    static ReadResult cancelled();
+    static ReadResult failed(const FileProblem &problem);
+    static ReadResult cancelled() { return failed({FileProblem::Kind::Cancelled}); }
 };
 
 struct WriteResult
@@ -57,7 +58,8 @@ struct WriteResult
     bool fellBackToUtf8 = false;  // the text held a character Windows-1250 cannot, so UTF-8 was written
     DocumentFormat written;       // what is now on disk: the format to keep for the next save
 
-    static WriteResult cancelled();
+    static WriteResult failed(const FileProblem &problem);
+    static WriteResult cancelled() { return failed({FileProblem::Kind::Cancelled}); }
 };
 
 // Only a regular file of at most kMaxDocumentBytes; `progress` may cancel the reading.
