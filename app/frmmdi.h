@@ -19,6 +19,7 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class DocumentFiles;
+class EncodingPanel;
 class SourceColouring;
 class WebPanel;
 
@@ -108,6 +109,7 @@ private:
     FramePanelHost m_panelHost{*this};
     WebPanel *m_webPanel = nullptr;
     StatusPanels *m_status = nullptr;
+    EncodingPanel *m_encodingPanel = nullptr;
     std::array<QWidget *, 5> m_bars{}; // in the order of Bar
     SidePanelWidth m_sideWidth;
     bool m_unloaded = false;
