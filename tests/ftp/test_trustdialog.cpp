@@ -1,6 +1,9 @@
 #include "platform/qtservices.h"
 
+#include "support/hangguard.h"
+
 #include <QApplication>
+
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,15 +38,18 @@ Trust answer(const std::function<void(QMessageBox *)> &person, QString *shownTex
     QObject::connect(&watch, &QTimer::timeout, [&] {
         QMessageBox *box = shownBox();
         if (!box) {
-            EXPECT_LT(clock.elapsed(), 5000) << "the question never showed";
+            if (clock.elapsed() > kHangGuardMs) {
+                ADD_FAILURE() << "the question never showed";
+                watch.stop();
+            }
             return;
         }
         watch.stop();
         if (shownText)
             *shownText = box->text();
         person(box);
-        // A person who did not answer: the test must not hang.
-        QTimer::singleShot(2000, box, [box] {
+        // A person whose answer did not close the question: the test must not hang.
+        QTimer::singleShot(kHangGuardMs, box, [box] {
             ADD_FAILURE() << "the question stayed open";
             box->done(0);
         });
