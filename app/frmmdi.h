@@ -5,6 +5,7 @@
 #include "app/windowarrangement.h"
 #include "editor/frmdoc.h"
 #include "app/framepanelhost.h"
+#include "app/framepreviewhost.h"
 
 #include <QMainWindow>
 

@@ -2,6 +2,7 @@
 #include "app/frmmdi.h"
 #include "settings/programfolder.h"
 #include "app/documentfiles.h"
+#include "editor/documentdialogfilter.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "support/framefixture.h"
