@@ -37,6 +37,10 @@ Trust answer(const std::function<void(QMessageBox *)> &person, QString *shownTex
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         QMessageBox *box = shownBox();
+        // Keys reach the question's mnemonics only once it is the active window, which a
+        // loaded machine can take a while to make it.
+        if (box && QApplication::activeWindow() != box)
+            box = nullptr;
         if (!box) {
             if (clock.elapsed() > kHangGuardMs) {
                 ADD_FAILURE() << "the question never showed";
