@@ -4,7 +4,8 @@
 #include "app/statuspanels.h"
 #include "app/windowarrangement.h"
 #include "editor/frmdoc.h"
-#include "panel/framepanelhost.h"
+#include "app/framepanelhost.h"
+#include "app/framepreviewhost.h"
 
 #include <QMainWindow>
 
@@ -30,7 +31,7 @@ class frmMDI : public QMainWindow
     Q_OBJECT
 
 public:
-    enum class Bar { Main, Html, Attribute, Web, Status };
+    using Bar = PreviewHost::Bar;
     using Arrange = ArrangeMode;
 
     explicit frmMDI(QWidget *parent = nullptr);
@@ -107,6 +108,7 @@ private:
     QWidget *m_tbarWeb = nullptr;
     QTabWidget *m_tsWeb = nullptr;
     FramePanelHost m_panelHost{*this};
+    FramePreviewHost m_previewHost{*this};
     WebPanel *m_webPanel = nullptr;
     StatusPanels *m_status = nullptr;
     EncodingPanel *m_encodingPanel = nullptr;

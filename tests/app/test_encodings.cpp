@@ -1,7 +1,7 @@
 #include "app/commandregistry.h"
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/statuspanels.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
