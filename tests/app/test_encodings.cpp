@@ -86,7 +86,7 @@ protected:
                               Qt::LeftButton);
         });
     }
-    QString lastMessage() const { return m_fake->messages.isEmpty() ? QString() : m_fake->messages.last().text; }
+    QString lastMessage() { return m_fake->messages.isEmpty() ? QString() : m_fake->messages.last().text; }
 
     ScopedFakeServices m_fake;
     QTemporaryDir m_folder;

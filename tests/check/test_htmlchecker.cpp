@@ -125,3 +125,23 @@ TEST(HtmlChecker, ColumnCountsTabsToTheirStopAndLettersAsOne)
 }
 
 } // namespace
+
+// The checker reads the text as UTF-8 and would say so in the page; each declaration keeps
+// the name the author wrote, whichever form it takes.
+TEST(HtmlChecker, TidyKeepsEachCharsetDeclarationAsWritten)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">"),
+         QStringLiteral("charset=windows-1250")},
+        {QStringLiteral("<meta charset=\"iso-8859-2\">"), QStringLiteral("iso-8859-2")},
+    };
+    for (const auto &[meta, kept] : cases) {
+        SCOPED_TRACE(meta.toStdString());
+        const QString text = QStringLiteral("<!DOCTYPE html>\n<html lang=\"cs\"><head>") + meta
+                             + QStringLiteral("<title>t</title></head><body>\n<div><p>žluťoučký\n");
+        const HtmlCheckResult r = checkHtml(text, HtmlCheckOptions{}, true);
+        ASSERT_TRUE(r.produced);
+        EXPECT_TRUE(r.tidied.contains(kept)) << r.tidied.toStdString();
+        EXPECT_FALSE(r.tidied.contains(QStringLiteral("utf-8"), Qt::CaseInsensitive)) << r.tidied.toStdString();
+    }
+}

@@ -120,16 +120,16 @@ TEST_F(HtmlCheckPanelTest, TypingWhileTidyingKeepsTheTypedText)
     frmDoc *doc = open(kBroken);
     HtmlCheckPanel *panel = HtmlCheckPanel::of(doc);
     QSignalSpy done(panel, &HtmlCheckPanel::finished);
-    ASSERT_TRUE(m_frame->commands().run(QStringLiteral("tidyHtml")));
+    ASSERT_TRUE(frame().commands().run(QStringLiteral("tidyHtml")));
     // The result comes through the event loop, so these keys are in before it.
     doc->rtbText()->setFocus();
     QTest::keyClicks(doc->rtbText(), QStringLiteral("psano"));
     const QString typed = doc->rtbText()->Text();
     ASSERT_TRUE(typed.contains(QStringLiteral("psano")));
-    ASSERT_TRUE(done.wait(60000));
+    ASSERT_TRUE(done.wait(kHangGuardMs));
     EXPECT_EQ(doc->rtbText()->Text(), typed);
     EXPECT_FALSE(panel->note().isEmpty());
-    EXPECT_EQ(m_frame->statusPanels()->currentMessage(), panel->note());
+    EXPECT_EQ(frame().statusPanels()->currentMessage(), panel->note());
 
     // Left alone, the next run tidies.
     run(doc, "tidyHtml");
