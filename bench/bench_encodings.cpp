@@ -30,7 +30,11 @@ qint64 timed(const std::function<void()> &work)
 
 QString page()
 {
-    const QString line = QStringLiteral("<p>Příliš žluťoučký kůň úpěl ďábelské ódy; Šťastný Žofín a Ťapka šli do města.</p>\n");
+    const QString line = QStringLiteral(
+        "<p>Příliš žluťoučký kůň úpěl ďábelské ódy. Šťastný Žofín, Ťapka a Ďurďa šli do města.</p>\n"
+        "<p>Ve středu se na náměstí sešli občané, aby si poslechli koncert. Hudba zněla až do večera "
+        "a všichni se bavili.</p>\n<p>Tato stránka je uložena bez deklarace kódování, aby se kódování "
+        "muselo odhadnout podle obsahu.</p>\n");
     QString text = QStringLiteral("<!DOCTYPE html>\n<html lang=\"cs\"><head><title>t</title></head><body>\n");
     while (text.size() < 20 * 1024 * 1024)
         text += line;

@@ -29,14 +29,16 @@ std::optional<TextEncoding> detectStatistically(QByteArrayView bytes)
         uchardet_new(), uchardet_delete);
     if (!detector)
         return std::nullopt;
-    const QByteArrayView sample = bytes.first(std::min(bytes.size(), kDetectorSample));
+    const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const qsizetype start = std::max<qsizetype>(0, (high - bytes.begin()) - 1024);
+    const QByteArrayView sample = bytes.sliced(start).first(std::min(bytes.size() - start, kDetectorSample));
     // A handful of letters beyond ASCII is too little to tell one code page from another.
-    qsizetype high = 0;
+    qsizetype beyondAscii = 0;
     for (const char c : sample) {
-        if (static_cast<unsigned char>(c) >= 0x80 && ++high >= kFewestForDetector)
+        if (static_cast<unsigned char>(c) >= 0x80 && ++beyondAscii >= kFewestForDetector)
             break;
     }
-    if (high < kFewestForDetector)
+    if (beyondAscii < kFewestForDetector)
         return std::nullopt;
     if (uchardet_handle_data(detector.get(), sample.data(), size_t(sample.size())) != 0)
         return std::nullopt;

@@ -17,8 +17,9 @@ struct EncodingGuess
     QString note;               // for the status bar where the choice was a guess
 };
 
-// The detector looks at no more than this many bytes from the start.
-constexpr qsizetype kDetectorSample = qsizetype(2) << 20;
+// The detector looks at no more than this many bytes, from shortly before the first byte
+// beyond ASCII (a long ASCII head, such as a style sheet, tells it nothing).
+constexpr qsizetype kDetectorSample = qsizetype(256) << 10;
 
 EncodingGuess guessEncoding(QByteArrayView bytes, bool utf8Bom);
 
