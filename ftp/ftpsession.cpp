@@ -5,6 +5,8 @@
 #include "ftp/serveridentity.h"
 #include "platform/services.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 void say(const QString &text)
@@ -279,8 +281,18 @@ void FtpSession::ShowListing(const QString &parent)
         addNode(QString(), parent, FtpNodeKind::Server);
         return;
     }
+    // A long listing is drawn in slices, the window painting between them; it counts as
+    // busy meanwhile, so nothing closes the session under it.
+    constexpr int kSlice = 2000;
+    const bool sliced = m_listing.size() > kSlice;
+    if (sliced) {
+        m_busy = true;
+        emit busyChanged(true, FtpActivity());
+    }
+    const QList<FtpFindData> listing = m_listing;
     QString last;
-    for (const FtpFindData &entry : std::as_const(m_listing)) {
+    int shown = 0;
+    for (const FtpFindData &entry : listing) {
         const QString key = parent + QLatin1Char('/') + entry.fileName;
         // Only the plain folder attribute makes a folder.
         const FtpNodeKind kind = entry.attributes == FtpTransport::AttributeDirectory
@@ -288,6 +300,12 @@ void FtpSession::ShowListing(const QString &parent)
                                      : FtpNodeKind::File;
         if (addNode(parent, key, kind, entry.fileName))
             last = key;
+        if (sliced && ++shown % kSlice == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (sliced) {
+        m_busy = false;
+        emit busyChanged(false, FtpActivity());
     }
     if (!last.isEmpty())
         emit listingShown(last);
