@@ -187,11 +187,21 @@ void FtpSession::connectServer(const FtpTransport::Login &login)
         ShowListing(m_server);
 }
 
+void FtpSession::closeConnection()
+{
+    // Saying goodbye waits for the server's answer: a stalled server must not hold the window.
+    if (m_connectionHandle) {
+        blocking(FtpActivity{FtpActivity::Closing, m_server}, [&] {
+            m_transport->closeHandle(m_connectionHandle);
+            return true;
+        });
+    }
+    m_connectionHandle = 0;
+}
+
 void FtpSession::disconnectServer()
 {
-    if (m_connectionHandle)
-        m_transport->closeHandle(m_connectionHandle);
-    m_connectionHandle = 0;
+    closeConnection();
     m_listing.clear();
     removeNode(m_server);
     m_connected = false;
@@ -200,8 +210,7 @@ void FtpSession::disconnectServer()
 
 void FtpSession::closeAll()
 {
-    if (m_connectionHandle)
-        m_transport->closeHandle(m_connectionHandle);
+    closeConnection();
     if (m_sessionHandle)
         m_transport->closeHandle(m_sessionHandle);
     m_connectionHandle = 0;

@@ -16,7 +16,7 @@ enum class FtpNodeKind { Server, ClosedFolder, OpenFolder, File };
 // What a call that may wait on the network is doing, for a window that shows it.
 struct FtpActivity
 {
-    enum Kind { Quiet, Connecting, Listing, Transfer };
+    enum Kind { Quiet, Connecting, Listing, Transfer, Closing };
     Kind kind = Quiet;
     QString name;   // the server or the file
 };
@@ -89,6 +89,7 @@ private:
     bool addNode(const QString &parentKey, const QString &key, FtpNodeKind kind,
                  const QString &listedName = QString());
     void removeNode(const QString &key);
+    void closeConnection();
     void removeChildren(const QString &key);
     void setKind(const QString &key, FtpNodeKind kind);
     void forget(const QString &key);
