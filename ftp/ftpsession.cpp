@@ -237,14 +237,14 @@ bool FtpSession::ChangeDirectory(const QString &path)
     if (ok)
         return true;
     if (m_transport->lastError() == FtpTransport::ErrorCancelled) {
-        saidCancelled(remote);
+        sayListingCancelled(remote);
         return false;
     }
     ErrorOut(m_transport->lastError(), QStringLiteral("rcd"));
     return true;
 }
 
-void FtpSession::saidCancelled(const QString &folder)
+void FtpSession::sayListingCancelled(const QString &folder)
 {
     say(QStringLiteral("Načítání adresáře \"%1\" bylo zrušeno.").arg(FtpLogic::shortenedName(folder)));
 }
@@ -267,7 +267,7 @@ bool FtpSession::ListDirectory(const QString &path)
         if (error == FtpTransport::ErrorNoMoreFiles) {
             say(QStringLiteral("Tento adresář je prázdný!"));
         } else if (error == FtpTransport::ErrorCancelled) {
-            saidCancelled(folder);
+            sayListingCancelled(folder);
             return false;
         } else {
             ErrorOut(error, QStringLiteral("FtpFindFirstFile"));

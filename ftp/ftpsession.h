@@ -18,7 +18,7 @@ struct FtpActivity
 {
     enum Kind { Quiet, Connecting, Listing, Transfer, Closing };
     Kind kind = Quiet;
-    QString name;   // the server or the file
+    QString name;   // the server, the folder or the file
 };
 
 // The FTP client's session: the Internet session and connection handles, the last
@@ -97,7 +97,7 @@ private:
     // Both false only when the user cancelled the call.
     bool ChangeDirectory(const QString &path);
     bool ListDirectory(const QString &path);
-    void saidCancelled(const QString &folder);
+    void sayListingCancelled(const QString &folder);
     void ShowListing(const QString &parent);
     void ErrorOut(quint32 dError, const QString &szCallFunction);
 
