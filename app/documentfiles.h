@@ -29,6 +29,8 @@ public:
     // Tells the user when another program changed or removed the window's file since it was
     // read or saved, and reloads it or keeps the text as they choose.
     void checkOnDisk(frmDoc *doc);
+    // Reads the active window's file again in the given encoding (asks first when modified).
+    bool reopenIn(TextEncoding encoding);
     // False when the document is still unsaved afterwards (cancelled or failed).
     bool SaveDocument();
     bool SaveDocumentAs();
@@ -47,6 +49,7 @@ private:
     };
 
     static QString openFailure(const QString &path, const QString &reason);
+    void tellEncoding(const QString &path, const ReadResult &read);
 
     static Services::FileDialog fileDialog(const QString &title);
     bool saveTo(frmDoc &doc, const QString &path);

@@ -21,6 +21,7 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class DocumentFiles;
+class EncodingPanel;
 class SourceColouring;
 class WebPanel;
 
@@ -111,6 +112,7 @@ private:
     FramePreviewHost m_previewHost{*this};
     WebPanel *m_webPanel = nullptr;
     StatusPanels *m_status = nullptr;
+    EncodingPanel *m_encodingPanel = nullptr;
     std::array<QWidget *, 5> m_bars{}; // in the order of Bar
     SidePanelWidth m_sideWidth;
     bool m_unloaded = false;
