@@ -1,7 +1,7 @@
 #include "app/documentfiles.h"
 
 #include "app/fileprogresswindow.h"
-#include "app/frmmdi.h"
+#include "app/documenthost.h"
 #include "colour/sourcecolouring.h"
 #include "app/statuspanels.h"
 #include "editor/documentdialogfilter.h"
@@ -81,7 +81,7 @@ bool DocumentFiles::openPath(const QString &path)
         activate(open);
         return true;
     }
-    FileProgressWindow progress(&m_frame, QStringLiteral("Otevírání souboru „%1“...").arg(path));
+    FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
     // Reading and decoding take about two fifths of the time, the text control the rest.
     const ReadResult read = readDocumentFile(path, progressPart(progress.callback(), 0, 0.4));
     if (!read.ok) {
@@ -149,7 +149,7 @@ bool DocumentFiles::reopenIn(TextEncoding encoding)
                               Services::Buttons::YesNoDefaultNo, Services::Icon::Question)
                != Services::Answer::Yes)
         return false;
-    FileProgressWindow progress(&m_frame, QStringLiteral("Otevírání souboru „%1“...").arg(path));
+    FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
     const ReadResult read = readDocumentFileAs(path, encoding, progressPart(progress.callback(), 0, 0.4));
     if (!read.ok) {
         if (read.problem.kind != FileProblem::Kind::Cancelled)
@@ -245,7 +245,7 @@ void DocumentFiles::checkOnDisk(frmDoc *doc)
                                                             : Services::Buttons::YesNo;
         const bool reload = services().message(question.arg(name), buttons, Services::Icon::Question)
                             == Services::Answer::Yes;
-        FileProgressWindow progress(&m_frame, QStringLiteral("Otevírání souboru „%1“...").arg(path));
+        FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
         const ReadResult read = reload ? readDocumentFile(path, progressPart(progress.callback(), 0, 0.4))
                                        : ReadResult{};
         if (read.ok)
@@ -350,7 +350,7 @@ bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)
 {
     if (!confirmSave(doc, path) || !EncodingQuestions::beforeSave(doc, path))
         return false;
-    FileProgressWindow progress(&m_frame, QStringLiteral("Ukládání souboru „%1“...").arg(path));
+    FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Ukládání souboru „%1“...").arg(path));
     const WriteResult result = doc.writeContent(path, progress.callback());
     if (!result.ok) {
         // A failed write keeps the marker: the text on screen is still not on disk.

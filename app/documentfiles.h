@@ -10,14 +10,14 @@
 #include <optional>
 
 class frmDoc;
-class frmMDI;
+class DocumentHost;
 
 // The document commands shared by the frame and every document window: new, open, save,
 // save as, save all, close all. They act on the frame's active document window.
 class DocumentFiles
 {
 public:
-    explicit DocumentFiles(frmMDI &frame) : m_frame(frame) {}
+    explicit DocumentFiles(DocumentHost &frame) : m_frame(frame) {}
 
     frmDoc *NewDocument();
     frmDoc *NewHtml(bool fromFrameMenu);
@@ -59,7 +59,7 @@ private:
     void closeUnfilled();
     void forgetClosedDocuments();
 
-    frmMDI &m_frame;
+    DocumentHost &m_frame;
     qint32 m_documentCounter = 0;
     QString m_proposedName;
     QHash<const frmDoc *, OpenedFile> m_opened;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/documenthost.h"
 #include "app/sidepanelwidth.h"
 #include "app/statuspanels.h"
 #include "app/windowarrangement.h"
@@ -26,7 +27,7 @@ class WebPanel;
 
 // The main frame: assembles the bars, the side panel, the document area and the menus, and
 // ties each document window's signals to them.
-class frmMDI : public QMainWindow
+class frmMDI : public QMainWindow, public DocumentHost
 {
     Q_OBJECT
 
@@ -45,18 +46,18 @@ public:
     void MinusBarFile();
     double sidePanelTwips() const { return m_sideWidth.twips(); }
 
-    frmDoc *ActiveForm() const;
-    QList<frmDoc *> documents() const;
-    QMdiArea *mdiArea() const { return m_mdi; }
-    QMdiSubWindow *addDocument(frmDoc *doc);
+    frmDoc *ActiveForm() const override;
+    QList<frmDoc *> documents() const override;
+    QMdiArea *mdiArea() const override { return m_mdi; }
+    QMdiSubWindow *addDocument(frmDoc *doc) override;
+    QWidget *dialogParent() override { return this; }
     DocumentFiles &files() { return *m_files; }
-    SourceColouring &colouring() { return *m_colouring; }
-    StatusPanels *statusPanels() const { return m_status; }
+    SourceColouring &colouring() override { return *m_colouring; }
+    StatusPanels *statusPanels() const override { return m_status; }
     WebPanel *webPanel() const { return m_webPanel; }
     CommandRegistry &commands() const { return *m_commands; }
     RecoveryGuard &recovery() const { return *m_recovery; }
-    // The look of a new document window, as the settings give it.
-    frmDoc::Look editorLook() const;
+    frmDoc::Look editorLook() const override;
 
     bool isBarVisible(Bar bar) const;
     void setBarVisible(Bar bar, bool visible);
