@@ -13,6 +13,7 @@ packages=(
   libxml2-utils
   fonts-dejavu-core
   libtidy-dev tidy
+  zlib1g-dev
 )
 missing=()
 for p in "${packages[@]}"; do
