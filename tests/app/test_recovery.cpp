@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -297,6 +298,33 @@ TEST_F(RecoveryTest, SecondKillRightAfterRestoringStillOffersTheText)
     kill(restorer, SIGKILL);
     startAndAnswer("cbRestore");
     EXPECT_TRUE(restoredTexts().contains(QStringLiteral("dvakrát\r\nkonec"))) << restoredTexts().join(u'|').toStdString();
+}
+
+// The same, step by step: while the writer has not yet put the restored window's copy on
+// disk, the offered copy stays.
+TEST_F(RecoveryTest, AnOfferedCopyStaysUntilTheRestoredWindowsCopyIsOnDisk)
+{
+    crashWithText(QStringLiteral("pomalý disk"));
+    ASSERT_EQ(copies().size(), 1);
+    const QString old = QDir(ProgramFolder::recoveryFolder()).filePath(copies().first());
+    m_frame = std::make_unique<frmMDI>();
+    m_frame->Load();
+    m_frame->show();
+    QSemaphore disk;
+    m_frame->recovery().afterWrites([&disk] { disk.acquire(); }); // the writer waits
+    QTimer::singleShot(0, m_frame.get(), [] {
+        QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton *>(QStringLiteral("cbRestore")),
+                          Qt::LeftButton);
+    });
+    RecoveryGuard::offer(*m_frame, ProgramFolder::recoveryFolder());
+    ASSERT_EQ(m_frame->documents().size(), 1);
+    frmDoc *doc = m_frame->documents().first();
+    EXPECT_TRUE(QFile::exists(old));
+    disk.release();
+    m_frame->recovery().flush();
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_EQ(onDisk(doc).text, QStringLiteral("pomalý disk\r\nkonec"));
+    EXPECT_TRUE(onDisk(doc).modified);
 }
 
 } // namespace
