@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -58,12 +59,17 @@ QTextCursor middleCursor(QTextDocument *doc)
 // Long enough for every timer a key starts (the old copy waited two seconds).
 constexpr int kIdleMs = 2500;
 
-// One key, then the event loop until idle; processor time of the whole process.
-double keyUntilIdle(QWidget *target, const std::function<void()> &settle)
+// One key (or none: what idling costs by itself), then the event loop until idle;
+// processor time of the whole process.
+double keyUntilIdle(QWidget *target, const std::function<void()> &settle, bool key = true)
 {
     const double start = processCpuMs();
-    QTest::keyClick(target, Qt::Key_A);
-    QTest::qWait(kIdleMs);
+    if (key)
+        QTest::keyClick(target, Qt::Key_A);
+    // A plain event loop sleeps until something is due (QTest::qWait would poll).
+    QEventLoop loop;
+    QTimer::singleShot(kIdleMs, &loop, &QEventLoop::quit);
+    loop.exec();
     settle();
     return processCpuMs() - start;
 }
@@ -85,6 +91,8 @@ Stats stats(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // A blinking caret repaints while idle whether a key came or not: it would only blur the key's cost.
+    QApplication::setCursorFlashTime(0);
     QTemporaryDir folder;
     ProgramFolder::setRoot(folder.path());
     SilentServices services;
@@ -112,14 +120,17 @@ int main(int argc, char **argv)
     bare.setTextCursor(middleCursor(bare.document()));
     QTest::qWait(kIdleMs);
 
-    std::vector<double> ours;
-    std::vector<double> theirs;
+    std::vector<double> ours, theirs, oursIdle, theirsIdle;
     for (int i = 0; i < kRounds; ++i) {
         ours.push_back(keyUntilIdle(doc->rtbText(), [&] { guard.flush(); }));
         theirs.push_back(keyUntilIdle(&bare, [] {}));
+        oursIdle.push_back(keyUntilIdle(doc->rtbText(), [&] { guard.flush(); }, false));
+        theirsIdle.push_back(keyUntilIdle(&bare, [] {}, false));
     }
     const Stats o = stats(ours);
     const Stats t = stats(theirs);
+    const Stats oi = stats(oursIdle);
+    const Stats ti = stats(theirsIdle);
     std::printf("\n| figure (whole process, %d paired rounds) | ours | bare QPlainTextEdit | ratio |\n"
                 "|---|---|---|---|\n",
                 kRounds);
@@ -127,6 +138,7 @@ int main(int argc, char **argv)
                 kIdleMs, o.median, t.median, o.median / t.median);
     std::printf("| the same, longest round | %.1f ms | %.1f ms | %.2f |\n", o.longest, t.longest,
                 o.longest / t.longest);
+    std::printf("| no key, %d ms idle, median | %.1f ms | %.1f ms | - |\n", kIdleMs, oi.median, ti.median);
     const qint64 copySize = QFileInfo(guard.copyOf(doc)).size();
     std::printf("| recovery copy after the keys | %.1f MB (%.3f x the UTF-8 text) | - | - |\n",
                 copySize / 1e6, double(copySize) / utf8);
