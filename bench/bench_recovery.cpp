@@ -4,7 +4,7 @@
 // crash beside opening its file. Run by hand (offscreen).
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/recoveryguard.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"

@@ -13,6 +13,7 @@ packages=(
   libxml2-utils
   fonts-dejavu-core
   libtidy-dev tidy
+  libuchardet-dev
   zlib1g-dev
 )
 missing=()

@@ -8,8 +8,8 @@
 // restores what a previous run left ("Obnovit vybrané") and says "restored" at once.
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
 #include "app/recoveryguard.h"
+#include "settings/programfolder.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "platform/silentservices.h"
