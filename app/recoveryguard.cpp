@@ -42,7 +42,9 @@ RecoveryGuard::RecoveryGuard(const QString &folder, QObject *parent)
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                       | QFileDevice::ExeOwner);
-    m_lock = RunLock::take(m_store.lockPath(m_runId));
+    // A start clearing ended runs may remove the new file just before it is locked.
+    for (int attempt = 0; attempt < 3 && !m_lock; ++attempt)
+        m_lock = RunLock::take(m_store.lockPath(m_runId));
 }
 
 RecoveryGuard::~RecoveryGuard()

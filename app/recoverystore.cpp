@@ -77,6 +77,13 @@ RecoveryStore::Claim RecoveryStore::claimOrphans() const
         for (const QString &half : dir.entryList({run.key() + QStringLiteral("-*.new")}, QDir::Files))
             QFile::remove(dir.filePath(half));
     }
+    // Runs that ended with no window open leave only their lock files.
+    for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("*.lock")}, QDir::Files)) {
+        if (runs.contains(info.completeBaseName()))
+            continue;
+        if (const std::unique_ptr<RunLock> ended = RunLock::take(info.filePath()))
+            ended->removeFile();
+    }
     std::sort(claim.entries.begin(), claim.entries.end(),
               [](const Entry &a, const Entry &b) { return a.written < b.written; });
     return claim;
