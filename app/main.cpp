@@ -67,6 +67,7 @@ int main(int argc, char **argv)
     services.setDialogParent(frame);
     QObject::connect(frame, &frmMDI::endRequested, &app, &QApplication::quit);
     app.setQuitOnLastWindowClosed(true);
+    frame->recovery().saveAtSessionEnd();
     RecoveryGuard::offer(*frame, ProgramFolder::recoveryFolder());
     for (const QString &file : files)
         frame->files().openPath(file);

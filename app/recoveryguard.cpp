@@ -1,6 +1,7 @@
 #include "app/recoveryguard.h"
 
 #include "app/documentfiles.h"
+#include "app/endsignals.h"
 #include "app/fileprogresswindow.h"
 #include "app/frmmdi.h"
 #include "app/frmrecover.h"
@@ -9,114 +10,259 @@
 #include "editor/richtextbox.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QSessionManager>
 #include <QTimer>
 
+namespace {
+
+// After a failed write, the next snapshot of a plain document (a copy of its whole text on
+// this thread) is tried this much later at the earliest.
+constexpr qint64 kRetryMs = 5000;
+
+bool isRich(const frmDoc *doc)
+{
+    return isRtfPath(doc->caption());
+}
+
+RecoveryFile::Meta metaOf(const frmDoc *doc)
+{
+    return {{QStringLiteral("caption"), doc->caption()}};
+}
+
+} // namespace
+
 RecoveryGuard::RecoveryGuard(const QString &folder, QObject *parent)
-    : QObject(parent), m_store(folder)
+    : QObject(parent), m_store(folder), m_runId(RecoveryStore::newRunId())
 {
     m_writer.setMaxThreadCount(1);
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner);
+    // A start clearing ended runs may remove the new file just before it is locked.
+    for (int attempt = 0; attempt < 3 && !m_lock; ++attempt)
+        m_lock = RunLock::take(m_store.lockPath(m_runId));
 }
 
 RecoveryGuard::~RecoveryGuard()
 {
     m_writer.waitForDone();
+    // Without its file, the run counts as ended: its copies are offered at the next start.
+    if (m_lock)
+        m_lock->removeFile();
+}
+
+void RecoveryGuard::post(std::function<void()> job)
+{
+    m_writer.start(std::move(job));
 }
 
 void RecoveryGuard::watch(frmDoc *doc)
 {
     Watched watched;
-    watched.id = RecoveryStore::idFor(QCoreApplication::applicationPid(), ++m_nextWindow);
-    watched.timer = new QTimer(doc);
-    watched.timer->setSingleShot(true);
-    watched.timer->setInterval(kDelayMs);
-    m_watched.insert(doc, watched);
+    watched.journal = std::make_shared<RecoveryJournal>(m_store.copyPath(m_runId, ++m_nextWindow));
+    watched.richTimer = new QTimer(doc);
+    watched.richTimer->setSingleShot(true);
+    watched.richTimer->setInterval(kRichDelayMs);
+    watched.modified = doc->isModified();
+    auto &stored = *m_watched.insert(doc, watched);
+    // A new window is empty: its text costs nothing to take.
+    snapshot(doc, stored, doc->rtbText()->textLength() == 0 ? QString() : doc->rtbText()->Text());
 
-    connect(watched.timer, &QTimer::timeout, this, [this, doc] { writeNow(doc); });
-    connect(doc->rtbText(), &RichTextBox::Change, watched.timer, [timer = watched.timer] {
-        timer->start();
-    });
-    connect(doc, &frmDoc::modifiedChanged, this, [this, doc](bool modified) {
-        if (modified)
-            m_watched.value(doc).timer->start();
-        else
-            writeNow(doc); // saved: the copy goes
-    });
+    connect(watched.richTimer, &QTimer::timeout, this, [this, doc] { writeRich(doc); });
+    connect(doc->rtbText(), &RichTextBox::Change, this,
+            [this, doc](const TextChange &change) { onChange(doc, change); });
+    connect(doc, &frmDoc::modifiedChanged, this,
+            [this, doc](bool modified) { onModified(doc, modified); });
+    connect(doc, &frmDoc::captionChanged, this, [this, doc] { onCaption(doc); });
+    connect(doc, &frmDoc::closed, this, [this, doc] { forget(doc); });
     connect(doc, &QObject::destroyed, this, [this, doc] { forget(doc); });
 }
 
-void RecoveryGuard::writeNow(frmDoc *doc)
+void RecoveryGuard::snapshot(frmDoc *doc, Watched &watched, const QString &text)
 {
-    const auto it = m_watched.constFind(doc);
-    if (it == m_watched.constEnd())
-        return;
-    it->timer->stop();
-    const QString id = it->id;
-    if (!doc->isModified()) {
-        m_writer.start([store = m_store, id] { store.remove(id); });
-        return;
-    }
-    if (FileProgressWindow::active()) {
-        // A file is being read or written and the events run in between: the document may
-        // hold half of a reloaded file, and taking a copy of a long text would stall the work.
-        it->timer->start();
-        return;
-    }
-    RecoveryStore::Entry entry;
-    entry.id = id;
-    entry.pid = QCoreApplication::applicationPid();
-    entry.caption = doc->caption();
-    // Kept in the form a save would write: an .rtf window keeps its formatting.
-    entry.rich = isRtfPath(doc->caption());
-    if (entry.rich)
-        entry.rtf = doc->rtbText()->TextRTF();
-    else
-        entry.text = doc->rtbText()->Text();
-    entry.written = QDateTime::currentDateTimeUtc();
-    m_writer.start([store = m_store, entry] { store.save(entry); });
+    watched.richBase = false;
+    watched.lastRetry.start();
+    post([journal = watched.journal, meta = metaOf(doc), text, modified = doc->isModified()] {
+        journal->writeSnapshot(meta, text, modified);
+    });
 }
 
-void RecoveryGuard::forget(frmDoc *doc)
+void RecoveryGuard::onChange(frmDoc *doc, const TextChange &change)
+{
+    const auto it = m_watched.find(doc);
+    if (it == m_watched.end())
+        return;
+    Watched &watched = *it;
+    watched.modified = true; // an edit record says so by itself
+    if (isRich(doc)) {
+        // Not restarted by later keys: long typing still gets its copy.
+        if (!watched.richTimer->isActive())
+            watched.richTimer->start();
+        return;
+    }
+    if (watched.richBase || watched.journal->needsSnapshot()) {
+        if (watched.richBase || watched.lastRetry.elapsed() >= kRetryMs)
+            snapshot(doc, watched, doc->rtbText()->Text());
+        return;
+    }
+    if (change.position == 0 && change.inserted.size() == change.textLength) {
+        // The whole text assigned (a file opened): the change holds it already.
+        snapshot(doc, watched, change.inserted);
+        return;
+    }
+    post([journal = watched.journal, position = change.position,
+          removed = qint64(change.removed.size()), inserted = change.inserted] {
+        journal->appendEdit(position, removed, inserted);
+    });
+}
+
+void RecoveryGuard::onModified(frmDoc *doc, bool modified)
+{
+    const auto it = m_watched.find(doc);
+    if (it == m_watched.end() || it->modified == modified)
+        return;
+    it->modified = modified;
+    if (modified && isRich(doc) && !it->richTimer->isActive())
+        it->richTimer->start();
+    post([journal = it->journal, modified] { journal->appendState(modified); });
+}
+
+void RecoveryGuard::onCaption(frmDoc *doc)
+{
+    const auto it = m_watched.find(doc);
+    if (it == m_watched.end())
+        return;
+    post([journal = it->journal, meta = metaOf(doc)] { journal->appendMeta(meta); });
+    // Saved under a name of the other form: the copy follows when there is something to keep.
+    if (!doc->isModified() || isRich(doc) == it->richBase)
+        return;
+    if (isRich(doc))
+        it->richTimer->start();
+    else
+        snapshot(doc, *it, doc->rtbText()->Text());
+}
+
+void RecoveryGuard::writeRich(frmDoc *doc)
+{
+    const auto it = m_watched.find(doc);
+    if (it == m_watched.end() || !isRich(doc) || !doc->isModified())
+        return;
+    if (FileProgressWindow::active()) {
+        // A file is being read or written and the events run in between: the document may
+        // hold half of a reloaded file, and the RTF of a long text would stall the work.
+        it->richTimer->start();
+        return;
+    }
+    it->richTimer->stop();
+    it->richBase = true;
+    post([journal = it->journal, meta = metaOf(doc), rtf = doc->rtbText()->TextRTF()] {
+        journal->writeRich(meta, rtf, true);
+    });
+}
+
+void RecoveryGuard::forget(const frmDoc *doc)
 {
     const Watched watched = m_watched.take(doc);
-    if (!watched.id.isEmpty())
-        m_writer.start([store = m_store, id = watched.id] { store.remove(id); });
+    if (!watched.journal || m_keep)
+        return;
+    // Closed by the user (saved, or its text declined): nothing left to offer.
+    post([journal = watched.journal] { journal->remove(); });
+}
+
+QString RecoveryGuard::copyOf(const frmDoc *doc) const
+{
+    const auto it = m_watched.constFind(doc);
+    return it == m_watched.constEnd() ? QString() : it->journal->path();
 }
 
 void RecoveryGuard::flush()
 {
     for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
-        if (it->timer->isActive())
-            writeNow(it.key());
+        if (it->richTimer->isActive())
+            writeRich(const_cast<frmDoc *>(it.key()));
     }
     m_writer.waitForDone();
+}
+
+void RecoveryGuard::afterWrites(std::function<void()> work)
+{
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
+        if (it->richTimer->isActive())
+            writeRich(const_cast<frmDoc *>(it.key()));
+    }
+    post(std::move(work));
+}
+
+void RecoveryGuard::saveAtSessionEnd()
+{
+    connect(&EndSignals::instance(), &EndSignals::received, this, [this] {
+        flush();
+        keepCopies();
+        // Not quit(): that closes the windows, and closing asks questions nobody can answer now.
+        QCoreApplication::exit(0);
+    });
+#ifndef QT_NO_SESSIONMANAGER
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
+            flush();
+            keepCopies();
+        });
+    }
+#endif
+}
+
+bool RecoveryGuard::restore(frmMDI &frame, const RecoveryStore::Entry &entry)
+{
+    FileProgressWindow progress(&frame, QStringLiteral("Obnovování dokumentu „%1“...").arg(entry.caption));
+    // Reading and checking the copy take about two fifths of the time, the text control the rest.
+    const std::optional<RecoveryFile::Content> content =
+        RecoveryFile::read(entry.path, progressPart(progress.callback(), 0, 0.4));
+    if (!content)
+        return false;
+    frmDoc *doc = frame.files().NewDocument();
+    if (!doc)
+        return false;
+    ReadResult read;
+    read.ok = true;
+    read.isRtf = content->rich;
+    read.rtf = content->rtf;
+    read.text = content->text;
+    if (!doc->rtbText()->setDocument(read, progressPart(progress.callback(), 0.4, 1))) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
+            sub->close();
+        return false; // the copy stays for the next start
+    }
+    doc->setCaption(content->meta.value(QStringLiteral("caption"), entry.caption));
+    doc->setModified(true);
+    return true;
 }
 
 void RecoveryGuard::offer(frmMDI &frame, const QString &folder)
 {
     const RecoveryStore store(folder);
-    const QList<RecoveryStore::Entry> found = store.orphans();
-    if (found.isEmpty())
+    auto claim = std::make_shared<RecoveryStore::Claim>(store.claimOrphans());
+    if (claim->entries.isEmpty()) {
+        store.finish(*claim);
         return;
-    const std::optional<QList<int>> decision = frmRecover::choose(&frame, found);
+    }
+    const std::optional<QList<int>> decision = frmRecover::choose(&frame, claim->entries);
     if (!decision)
         return; // asked again at the next start
-    const QList<int> &chosen = *decision;
-    for (int i : chosen) {
-        const RecoveryStore::Entry &entry = found.at(i);
-        frmDoc *doc = frame.files().NewDocument();
-        if (!doc)
-            break;
-        const bool loaded = entry.rich ? doc->rtbText()->setTextRTF(entry.rtf)
-                                       : (doc->rtbText()->setText(entry.text), true);
-        if (!loaded)
-            continue; // the copy stays for the next start
-        doc->setCaption(entry.caption);
-        doc->setModified(true);
-        store.remove(entry.id);
+    QStringList done;
+    for (int i = 0; i < claim->entries.size(); ++i) {
+        const RecoveryStore::Entry &entry = claim->entries.at(i);
+        // What the user did not choose is declined.
+        if (!decision->contains(i) || restore(frame, entry))
+            done << entry.path;
     }
-    // What the user did not choose is declined.
-    for (int i = 0; i < found.size(); ++i) {
-        if (!chosen.contains(i))
-            store.remove(found.at(i).id);
-    }
+    // A kill before the restored windows' copies are on disk must still find the old ones.
+    frame.recovery().afterWrites([store, claim, done] {
+        for (const QString &path : done)
+            QFile::remove(path);
+        store.finish(*claim);
+    });
 }

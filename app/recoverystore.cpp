@@ -1,107 +1,102 @@
 #include "app/recoverystore.h"
 
-#include <QDataStream>
+#include "app/recoveryfile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
 
 #include <algorithm>
-#include <csignal>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
-const char kMagic[] = "LantoraRecovery";
-constexpr qint32 kVersion = 1;
 const QString kSuffix = QStringLiteral(".lrec");
 
-// Another copy of the program may be running and still own its files.
-bool processRuns(qint64 pid)
+// "<run>-<window>.lrec" -> "<run>"
+QString runOf(const QString &fileName)
 {
-    if (pid <= 0)
-        return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    const qsizetype dash = fileName.lastIndexOf(u'-');
+    return dash > 0 ? fileName.left(dash) : QString();
 }
 
 } // namespace
 
-QString RecoveryStore::idFor(qint64 pid, int window)
+QString RecoveryStore::newRunId()
 {
-    return QStringLiteral("%1-%2").arg(pid).arg(window);
+    quint64 bits[2];
+    QRandomGenerator::system()->fillRange(bits);
+    return QStringLiteral("%1%2").arg(bits[0], 16, 16, QLatin1Char('0')).arg(bits[1], 16, 16, QLatin1Char('0'));
 }
 
-QString RecoveryStore::fileOf(const QString &id) const
+QString RecoveryStore::lockPath(const QString &runId) const
 {
-    return QDir(m_folder).filePath(id + kSuffix);
+    return QDir(m_folder).filePath(runId + QStringLiteral(".lock"));
 }
 
-QByteArray RecoveryStore::encode(const Entry &entry)
+QString RecoveryStore::copyPath(const QString &runId, int window) const
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_0);
-    out.writeRawData(kMagic, sizeof kMagic);
-    out << kVersion << entry.pid << entry.caption << entry.rich << entry.rtf << entry.text
-        << entry.written;
-    return bytes;
+    return QDir(m_folder).filePath(QStringLiteral("%1-%2").arg(runId).arg(window) + kSuffix);
 }
 
-bool RecoveryStore::decode(const QByteArray &bytes, Entry *entry)
+RecoveryStore::Claim RecoveryStore::claimOrphans() const
 {
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_6_0);
-    char magic[sizeof kMagic] = {};
-    if (in.readRawData(magic, sizeof magic) != int(sizeof magic)
-        || std::memcmp(magic, kMagic, sizeof magic) != 0)
-        return false;
-    qint32 version = 0;
-    in >> version;
-    if (version != kVersion)
-        return false;
-    Entry e;
-    in >> e.pid >> e.caption >> e.rich >> e.rtf >> e.text >> e.written;
-    if (in.status() != QDataStream::Ok)
-        return false;
-    *entry = e;
-    return true;
-}
-
-bool RecoveryStore::save(const Entry &entry) const
-{
-    QDir().mkpath(m_folder);
-    QSaveFile file(fileOf(entry.id));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Only the user may read what they typed.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = encode(entry);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
-}
-
-void RecoveryStore::remove(const QString &id) const
-{
-    QFile::remove(fileOf(id));
-}
-
-QList<RecoveryStore::Entry> RecoveryStore::orphans() const
-{
-    QList<Entry> found;
-    const QFileInfoList files =
-        QDir(m_folder).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name);
-    for (const QFileInfo &info : files) {
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        Entry entry;
-        if (!decode(file.readAll(), &entry) || processRuns(entry.pid))
-            continue;
-        entry.id = info.completeBaseName();
-        found << entry;
+    Claim claim;
+    const QDir dir(m_folder);
+    QMap<QString, QFileInfoList> runs;
+    for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files)) {
+        const QString run = runOf(info.fileName());
+        if (!run.isEmpty())
+            runs[run] << info;
     }
-    std::sort(found.begin(), found.end(),
+    for (auto run = runs.cbegin(); run != runs.cend(); ++run) {
+        std::shared_ptr<RunLock> lock = RunLock::take(lockPath(run.key()));
+        if (!lock)
+            continue; // the run is alive, or another start claimed it
+        claim.locks.push_back(lock);
+        for (const QFileInfo &info : run.value()) {
+            QFile file(info.filePath());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const std::optional<RecoveryFile::Summary> summary = RecoveryFile::summarize(file);
+            if (!summary)
+                continue;
+            if (!summary->modified) {
+                file.remove(); // the same text is in its file
+                continue;
+            }
+            Entry entry;
+            entry.path = info.filePath();
+            entry.caption = summary->meta.value(QStringLiteral("caption"));
+            entry.rich = summary->rich;
+            entry.written = info.lastModified();
+            claim.entries << entry;
+        }
+        // A snapshot being written when the run ended.
+        for (const QString &half : dir.entryList({run.key() + QStringLiteral("-*.new")}, QDir::Files))
+            QFile::remove(dir.filePath(half));
+    }
+    // Runs that ended with no window open leave only their lock files.
+    for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("*.lock")}, QDir::Files)) {
+        if (runs.contains(info.completeBaseName()))
+            continue;
+        if (const std::unique_ptr<RunLock> ended = RunLock::take(info.filePath()))
+            ended->removeFile();
+    }
+    std::sort(claim.entries.begin(), claim.entries.end(),
               [](const Entry &a, const Entry &b) { return a.written < b.written; });
-    return found;
+    return claim;
+}
+
+void RecoveryStore::finish(Claim &claim) const
+{
+    const QDir dir(m_folder);
+    for (const std::shared_ptr<RunLock> &lock : claim.locks) {
+        const QString run = QFileInfo(lock->path()).completeBaseName();
+        if (dir.entryList({run + QStringLiteral("-*") + kSuffix}, QDir::Files).isEmpty())
+            lock->removeFile();
+    }
+    claim.locks.clear();
+    claim.entries.clear();
 }

@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core
   libtidy-dev tidy
   libuchardet-dev
+  zlib1g-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,16 +1,20 @@
 #include "app/documentfiles.h"
-#include "app/fileprogresswindow.h"
 #include "app/frmmdi.h"
+#include "app/recoveryfile.h"
 #include "settings/programfolder.h"
 #include "app/recoveryguard.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
+#include "recoverytext.h"
 #include "support/fakeservices.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,11 +24,24 @@
 
 namespace {
 
+constexpr int kCapMs = 60000;
+
+// Key by key, Czech letters included.
+void type(QWidget *target, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 class RecoveryTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ProgramFolder::setRoot(m_folder.path()); }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
+    void TearDown() override
+    {
+        m_frame.reset();
+        ProgramFolder::setRoot(QString());
+    }
 
     QStringList copies() const
     {
@@ -32,16 +49,27 @@ protected:
             .entryList({QStringLiteral("*.lrec")}, QDir::Files);
     }
 
-    // Runs a real program process, lets it keep its typed text, and kills it with SIGKILL.
-    void crashWithText(const QString &text)
+    // Runs a real program process until it says `word`; the caller ends it.
+    void startVictim(QProcess &victim, const QStringList &arguments, const char *word)
+    {
+        victim.start(QStringLiteral(LANTORA_RECOVERY_VICTIM), QStringList{m_folder.path()} + arguments);
+        ASSERT_TRUE(victim.waitForStarted());
+        ASSERT_TRUE(victim.waitForReadyRead(kCapMs)) << victim.readAllStandardError().constData();
+        EXPECT_EQ(victim.readAllStandardOutput().trimmed(), QByteArray(word));
+    }
+
+    void kill(QProcess &victim, int signalNumber)
+    {
+        ::kill(static_cast<pid_t>(victim.processId()), signalNumber);
+        ASSERT_TRUE(victim.waitForFinished(kCapMs));
+    }
+
+    // A real program process types the text and is killed with SIGKILL once it is on disk.
+    void crashWithText(const QString &text, const char *mode = "kill")
     {
         QProcess victim;
-        victim.start(QStringLiteral(LANTORA_RECOVERY_VICTIM), {m_folder.path(), text});
-        ASSERT_TRUE(victim.waitForStarted());
-        ASSERT_TRUE(victim.waitForReadyRead(60000)) << victim.readAllStandardError().constData();
-        EXPECT_EQ(victim.readAllStandardOutput().trimmed(), QByteArray("ready"));
-        ::kill(static_cast<pid_t>(victim.processId()), SIGKILL);
-        ASSERT_TRUE(victim.waitForFinished());
+        startVictim(victim, {text, QLatin1String(mode)}, "ready");
+        kill(victim, SIGKILL);
         EXPECT_EQ(victim.exitStatus(), QProcess::CrashExit);
     }
 
@@ -62,6 +90,21 @@ protected:
         });
         RecoveryGuard::offer(*m_frame, ProgramFolder::recoveryFolder());
         EXPECT_TRUE(asked);
+        m_frame->recovery().flush();
+    }
+
+    QStringList restoredTexts() const
+    {
+        QStringList texts;
+        for (frmDoc *doc : m_frame->documents())
+            texts << doc->rtbText()->Text();
+        return texts;
+    }
+
+    // What the window's copy on disk holds now (nothing readable: an empty content).
+    RecoveryFile::Content onDisk(frmDoc *doc) const
+    {
+        return RecoveryFile::read(m_frame->recovery().copyOf(doc)).value_or(RecoveryFile::Content{});
     }
 
     ScopedFakeServices m_fake;
@@ -73,13 +116,54 @@ TEST_F(RecoveryTest, KilledProgramsTextComesBackModified)
 {
     crashWithText(QStringLiteral("<p>Žluťoučký kůň</p>"));
     ASSERT_EQ(copies().size(), 1);
+    const QString old = copies().first();
     startAndAnswer("cbRestore");
     ASSERT_EQ(m_frame->documents().size(), 1);
     frmDoc *doc = m_frame->documents().first();
     EXPECT_EQ(doc->rtbText()->Text(), QStringLiteral("<p>Žluťoučký kůň</p>\r\nkonec"));
     EXPECT_EQ(doc->caption(), QStringLiteral("Dokument 1"));
     EXPECT_TRUE(doc->isModified());
-    EXPECT_TRUE(copies().isEmpty());
+    // The old copy gave way to the restored window's own.
+    EXPECT_EQ(copies(), QStringList{QFileInfo(m_frame->recovery().copyOf(doc)).fileName()});
+    EXPECT_FALSE(copies().contains(old));
+}
+
+// A kill in the middle of writing the last edit leaves part of its record: the text comes
+// back without that one key.
+TEST_F(RecoveryTest, ATornLastRecordLosesOnlyThatEdit)
+{
+    crashWithText(QStringLiteral("ab"));
+    ASSERT_EQ(copies().size(), 1);
+    QFile copy(QDir(ProgramFolder::recoveryFolder()).filePath(copies().first()));
+    ASSERT_TRUE(copy.resize(copy.size() - 3));
+    startAndAnswer("cbRestore");
+    EXPECT_EQ(restoredTexts(), QStringList{QStringLiteral("ab\r\nkone")});
+}
+
+TEST_F(RecoveryTest, LargeDocumentKilledAfterAKeyComesBackExactlyWithProgress)
+{
+    crashWithText(QStringLiteral("vloženo"), "big");
+    QString expected = RecoveryText::large();
+    const qint64 at = RecoveryText::middle(expected);
+    const qint64 utf8 = expected.toUtf8().size();
+    expected.insert(at, QStringLiteral("vloženo\r\nkonec"));
+    ASSERT_EQ(copies().size(), 1);
+    // About the text in UTF-8 and the few edits, not the whole text per edit or in UTF-16.
+    EXPECT_LT(QFileInfo(QDir(ProgramFolder::recoveryFolder()).filePath(copies().first())).size(),
+              utf8 + 4096);
+
+    bool progressShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            progressShown |= w->objectName() == QLatin1String("dlgFileProgress") && w->isVisible();
+    });
+    watch.start(5);
+    startAndAnswer("cbRestore");
+    watch.stop();
+    EXPECT_TRUE(progressShown);
+    ASSERT_EQ(m_frame->documents().size(), 1);
+    EXPECT_TRUE(m_frame->documents().first()->rtbText()->Text() == expected);
 }
 
 TEST_F(RecoveryTest, DiscardingRemovesTheCopies)
@@ -95,42 +179,152 @@ TEST_F(RecoveryTest, LaterKeepsTheCopiesForTheNextStart)
     crashWithText(QStringLiteral("počkej"));
     startAndAnswer("cbLater");
     EXPECT_TRUE(m_frame->documents().isEmpty());
-    EXPECT_EQ(copies().size(), 1);
+    m_frame.reset();
+    startAndAnswer("cbRestore");
+    EXPECT_EQ(restoredTexts(), QStringList{QStringLiteral("počkej\r\nkonec")});
 }
 
-TEST_F(RecoveryTest, CopyFollowsChangesAndGoesWithASaveOrClose)
+TEST_F(RecoveryTest, CopyFollowsChangesSavesAndCloses)
 {
     m_frame = std::make_unique<frmMDI>();
     m_frame->Load();
     m_frame->show();
     RecoveryGuard &guard = m_frame->recovery();
     frmDoc *doc = m_frame->files().NewDocument();
+    const QString path = guard.copyOf(doc);
     QTest::keyClicks(doc->rtbText(), QStringLiteral("abc"));
     guard.flush();
-    EXPECT_EQ(copies().size(), 1);
-    doc->setModified(false);
+    EXPECT_EQ(onDisk(doc).text, QStringLiteral("abc"));
+    EXPECT_TRUE(onDisk(doc).modified);
+    doc->setModified(false); // as a save does: nothing unsaved to offer
     guard.flush();
-    EXPECT_TRUE(copies().isEmpty());
-    QTest::keyClicks(doc->rtbText(), QStringLiteral("d"));
+    EXPECT_FALSE(onDisk(doc).modified);
+    doc->rtbText()->setSelStart(1);
+    QTest::keyClick(doc->rtbText(), Qt::Key_Delete);
+    type(doc->rtbText(), QStringLiteral("Ž"));
+    QTest::keyClick(doc->rtbText(), Qt::Key_Return);
     guard.flush();
-    EXPECT_EQ(copies().size(), 1);
+    EXPECT_EQ(onDisk(doc).text, QStringLiteral("aŽ\r\nc"));
+    EXPECT_TRUE(onDisk(doc).modified);
+    doc->setCaption(QStringLiteral("/tmp/nová stránka.htm"));
+    guard.flush();
+    EXPECT_EQ(onDisk(doc).meta.value(QStringLiteral("caption")), QStringLiteral("/tmp/nová stránka.htm"));
 
-    // While a file is read or written (events run in between), a new copy waits for the end
-    // of that work; taking a saved document's copy away does not wait.
-    {
-        FileProgressWindow busy(m_frame.get(), QStringLiteral("Ukládání"));
-        doc->setModified(false);
-        guard.flush();
-        EXPECT_TRUE(copies().isEmpty());
-        QTest::keyClicks(doc->rtbText(), QStringLiteral("e"));
-        guard.flush();
-        EXPECT_TRUE(copies().isEmpty());
-    }
+    // A whole text assigned (a file opened) becomes the copy's new snapshot.
+    const QString opened = QStringLiteral("<p>otevřený soubor</p>\r\n").repeated(1000);
+    doc->rtbText()->setText(opened);
     guard.flush();
-    EXPECT_EQ(copies().size(), 1);
+    EXPECT_EQ(onDisk(doc).text, opened);
+    EXPECT_LT(QFileInfo(path).size(), opened.toUtf8().size() + 1024);
+
     delete doc;
     guard.flush();
-    EXPECT_TRUE(copies().isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// Two programs whose process ids are the same (each the second process of its own container)
+// never write the same file.
+TEST_F(RecoveryTest, TwoRunsInOneProcessNeverShareACopy)
+{
+    frmMDI first;
+    frmMDI second;
+    frmDoc *a = first.files().NewDocument();
+    frmDoc *b = second.files().NewDocument();
+    type(a->rtbText(), QStringLiteral("první"));
+    type(b->rtbText(), QStringLiteral("druhý"));
+    first.recovery().flush();
+    second.recovery().flush();
+    EXPECT_NE(first.recovery().copyOf(a), second.recovery().copyOf(b));
+    EXPECT_EQ(RecoveryFile::read(first.recovery().copyOf(a))->text, QStringLiteral("první"));
+    EXPECT_EQ(RecoveryFile::read(second.recovery().copyOf(b))->text, QStringLiteral("druhý"));
+}
+
+// However long the typing goes on, what was typed reaches the disk within a few seconds.
+TEST_F(RecoveryTest, LongTypingIsWrittenWhileItGoesOn)
+{
+    for (const bool rich : {false, true}) {
+        SCOPED_TRACE(rich ? "rich" : "plain");
+        m_frame = std::make_unique<frmMDI>();
+        m_frame->Load();
+        m_frame->show();
+        frmDoc *doc = m_frame->files().NewDocument();
+        if (rich)
+            doc->setCaption(QStringLiteral("/tmp/dopis.rtf"));
+        QElapsedTimer typing;
+        typing.start();
+        bool written = false;
+        while (!written && typing.elapsed() < kCapMs) {
+            QTest::keyClick(doc->rtbText(), Qt::Key_X);
+            QTest::qWait(50);
+            const auto copy = onDisk(doc);
+            written = copy.modified
+                      && (rich ? copy.rich && copy.rtf.contains("xxx") : copy.text.contains(u'x'));
+        }
+        EXPECT_TRUE(written);
+        m_frame.reset();
+    }
+}
+
+// SIGTERM, as a logout or shutdown sends it, half a second after a key: the text is offered
+// at the next start; the program ended by itself, not by the signal.
+TEST_F(RecoveryTest, TerminatedProgramLeavesItsTextForTheNextStart)
+{
+    for (const char *mode : {"term", "rich-term"}) {
+        SCOPED_TRACE(mode);
+        QProcess victim;
+        startVictim(victim, {QStringLiteral("Ukončeno"), QLatin1String(mode)}, "typed");
+        QTest::qWait(500);
+        kill(victim, SIGTERM);
+        EXPECT_EQ(victim.exitStatus(), QProcess::NormalExit);
+        startAndAnswer("cbRestore");
+        EXPECT_EQ(restoredTexts(), QStringList{QStringLiteral("Ukončeno\r\nkonec")});
+        if (!m_frame->documents().isEmpty())
+            EXPECT_TRUE(m_frame->documents().first()->isModified());
+        // Its window goes without a save: the next round starts empty.
+        qDeleteAll(m_frame->documents());
+        m_frame->recovery().flush();
+        EXPECT_TRUE(copies().isEmpty());
+        m_frame.reset();
+    }
+}
+
+// Killed again right after "Obnovit vybrané", before anything else happened: the text is
+// still offered.
+TEST_F(RecoveryTest, SecondKillRightAfterRestoringStillOffersTheText)
+{
+    crashWithText(QStringLiteral("dvakrát"));
+    QProcess restorer;
+    startVictim(restorer, {QStringLiteral("-"), QStringLiteral("restore")}, "restored");
+    kill(restorer, SIGKILL);
+    startAndAnswer("cbRestore");
+    EXPECT_TRUE(restoredTexts().contains(QStringLiteral("dvakrát\r\nkonec"))) << restoredTexts().join(u'|').toStdString();
+}
+
+// The same, step by step: while the writer has not yet put the restored window's copy on
+// disk, the offered copy stays.
+TEST_F(RecoveryTest, AnOfferedCopyStaysUntilTheRestoredWindowsCopyIsOnDisk)
+{
+    crashWithText(QStringLiteral("pomalý disk"));
+    ASSERT_EQ(copies().size(), 1);
+    const QString old = QDir(ProgramFolder::recoveryFolder()).filePath(copies().first());
+    m_frame = std::make_unique<frmMDI>();
+    m_frame->Load();
+    m_frame->show();
+    QSemaphore disk;
+    m_frame->recovery().afterWrites([&disk] { disk.acquire(); }); // the writer waits
+    QTimer::singleShot(0, m_frame.get(), [] {
+        QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton *>(QStringLiteral("cbRestore")),
+                          Qt::LeftButton);
+    });
+    RecoveryGuard::offer(*m_frame, ProgramFolder::recoveryFolder());
+    ASSERT_EQ(m_frame->documents().size(), 1);
+    frmDoc *doc = m_frame->documents().first();
+    EXPECT_TRUE(QFile::exists(old));
+    disk.release();
+    m_frame->recovery().flush();
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_EQ(onDisk(doc).text, QStringLiteral("pomalý disk\r\nkonec"));
+    EXPECT_TRUE(onDisk(doc).modified);
 }
 
 } // namespace

@@ -1,65 +1,234 @@
+#include "app/recoveryfile.h"
+#include "app/recoveryjournal.h"
 #include "app/recoverystore.h"
+#include "app/runlock.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A pid that no process has: far above the kernel's pid limit.
-constexpr qint64 kEndedPid = 4'000'000'000LL;
+const QString kOdd = QStringLiteral("a\r\nŽluťoučký kůň\r\n\u2028") + QChar(0) + QStringLiteral("z");
 
-RecoveryStore::Entry entry(const QString &id, qint64 pid, const QString &text)
+struct Edit
 {
-    RecoveryStore::Entry e;
-    e.id = id;
-    e.pid = pid;
-    e.caption = QStringLiteral("/home/eva/stránka.htm");
-    e.text = text;
-    e.written = QDateTime::currentDateTimeUtc();
-    return e;
-}
+    qint64 position;
+    qint64 removed;
+    QString inserted;
+};
 
-TEST(RecoveryStore, KeepsTextOfAnEndedProgramExactly)
+// Edits of every kind, mostly near each other as typing makes them, some far away.
+std::vector<Edit> someEdits(QString &text, int count, quint32 seed)
 {
-    QTemporaryDir dir;
-    RecoveryStore store(dir.path());
-    const QString text = QStringLiteral("a\r\nŽluťoučký kůň\r\n\u2028") + QChar(0) + QStringLiteral("z");
-    ASSERT_TRUE(store.save(entry(QStringLiteral("x-1"), kEndedPid, text)));
-    const auto found = store.orphans();
-    ASSERT_EQ(found.size(), 1);
-    EXPECT_EQ(found[0].id, QStringLiteral("x-1"));
-    EXPECT_EQ(found[0].text, text);
-    EXPECT_EQ(found[0].caption, QStringLiteral("/home/eva/stránka.htm"));
-    EXPECT_FALSE(found[0].rich);
-    EXPECT_EQ(QFile(dir.filePath(QStringLiteral("x-1.lrec"))).permissions()
-                  & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
-              QFileDevice::Permissions());
-    store.remove(QStringLiteral("x-1"));
-    EXPECT_TRUE(store.orphans().isEmpty());
-}
-
-TEST(RecoveryStore, LeavesFilesOfARunningProgramAndSkipsDamagedOnes)
-{
-    QTemporaryDir dir;
-    RecoveryStore store(dir.path());
-    ASSERT_TRUE(store.save(entry(QStringLiteral("mine"), QCoreApplication::applicationPid(),
-                                 QStringLiteral("živý"))));
-    ASSERT_TRUE(store.save(entry(QStringLiteral("old"), kEndedPid, QStringLiteral("ok"))));
-    QByteArray whole = RecoveryStore::encode(entry(QStringLiteral("cut"), kEndedPid,
-                                                   QStringLiteral("useknutý text")));
-    for (const QByteArray &damaged : {whole.left(whole.size() / 2), QByteArray("garbage"),
-                                      QByteArray()}) {
-        QFile f(dir.filePath(QStringLiteral("bad%1.lrec").arg(damaged.size())));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(damaged);
+    QRandomGenerator random(seed);
+    std::vector<Edit> edits;
+    qint64 caret = text.size() / 2;
+    for (int i = 0; i < count; ++i) {
+        if (random.bounded(10) == 0)
+            caret = random.bounded(qint64(text.size()) + 1);
+        caret = std::min<qint64>(caret, text.size());
+        const qint64 removed = random.bounded(3) == 0 ? std::min<qint64>(random.bounded(5), text.size() - caret) : 0;
+        const QString inserted = random.bounded(4) == 0 ? QString() : kOdd.mid(random.bounded(kOdd.size()), random.bounded(4));
+        edits.push_back({caret, removed, inserted});
+        text.replace(caret, removed, inserted);
+        caret += inserted.size();
     }
-    const auto found = store.orphans();
-    ASSERT_EQ(found.size(), 1);
-    EXPECT_EQ(found[0].id, QStringLiteral("old"));
+    return edits;
+}
+
+QByteArray fileWith(const QString &start, const std::vector<Edit> &edits, bool modified = true)
+{
+    QByteArray bytes = RecoveryFile::header()
+                       + RecoveryFile::metaRecord({{QStringLiteral("caption"), QStringLiteral("/home/eva/stránka.htm")}})
+                       + RecoveryFile::snapshotRecord(start, modified);
+    for (const Edit &e : edits)
+        bytes += RecoveryFile::editRecord(e.position, e.removed, e.inserted);
+    return bytes;
+}
+
+TEST(RecoveryFile, ReplaysEditsOntoTheSnapshotExactly)
+{
+    const QString start = QStringLiteral("<html>\r\n") + kOdd.repeated(50) + QStringLiteral("\r\n</html>");
+    QString expected = start;
+    const std::vector<Edit> edits = someEdits(expected, 3000, 7);
+    const auto content = RecoveryFile::parse(fileWith(start, edits));
+    ASSERT_TRUE(content);
+    EXPECT_FALSE(content->torn);
+    EXPECT_TRUE(content->modified);
+    EXPECT_FALSE(content->rich);
+    EXPECT_EQ(content->meta.value(QStringLiteral("caption")), QStringLiteral("/home/eva/stránka.htm"));
+    EXPECT_EQ(content->text, expected);
+}
+
+TEST(RecoveryFile, ATornOrDamagedLastRecordIsDroppedAndTheRestReplayed)
+{
+    const QString start = QStringLiteral("abc\r\ndef");
+    QString beforeLast = start;
+    std::vector<Edit> edits = someEdits(beforeLast, 20, 3);
+    const QByteArray good = fileWith(start, edits);
+    const Edit last{2, 1, QStringLiteral("poslední záznam")};
+    const QByteArray lastRecord = RecoveryFile::editRecord(last.position, last.removed, last.inserted);
+    const QByteArray whole = good + lastRecord;
+
+    // A kill in the middle of the last write leaves any prefix of its record.
+    for (qsizetype cut = 1; cut < lastRecord.size(); ++cut) {
+        const auto content = RecoveryFile::parse(whole.left(whole.size() - cut));
+        ASSERT_TRUE(content) << cut;
+        EXPECT_TRUE(content->torn) << cut;
+        EXPECT_EQ(content->text, beforeLast) << cut;
+    }
+    // Damaged bytes anywhere in the last record, or something that is no record after it.
+    for (qsizetype at = good.size(); at < whole.size(); ++at) {
+        QByteArray damaged = whole;
+        damaged[at] = char(damaged[at] ^ 0x5a);
+        const auto content = RecoveryFile::parse(damaged);
+        ASSERT_TRUE(content) << at;
+        EXPECT_EQ(content->text, beforeLast) << at;
+    }
+    const auto garbage = RecoveryFile::parse(good + QByteArray("\x45\xff\xff\x00\x00garbage", 12));
+    ASSERT_TRUE(garbage);
+    EXPECT_TRUE(garbage->torn);
+    EXPECT_EQ(garbage->text, beforeLast);
+
+    // An edit that does not fit the text is damage too.
+    const auto outside = RecoveryFile::parse(good + RecoveryFile::editRecord(beforeLast.size() + 1, 0, QStringLiteral("x")));
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->text, beforeLast);
+
+    EXPECT_FALSE(RecoveryFile::parse(QByteArray()));
+    EXPECT_FALSE(RecoveryFile::parse(QByteArray("garbage")));
+    EXPECT_FALSE(RecoveryFile::parse(RecoveryFile::header()));
+}
+
+TEST(RecoveryFile, StateRecordsAndLaterValuesCount)
+{
+    QByteArray bytes = fileWith(QStringLiteral("x"), {}, false);
+    EXPECT_FALSE(RecoveryFile::parse(bytes)->modified);
+    bytes += RecoveryFile::editRecord(1, 0, QStringLiteral("y"));
+    EXPECT_TRUE(RecoveryFile::parse(bytes)->modified);
+    bytes += RecoveryFile::stateRecord(false);
+    bytes += RecoveryFile::metaRecord({{QStringLiteral("caption"), QStringLiteral("/tmp/nové.htm")},
+                                       {QStringLiteral("budoucí"), QStringLiteral("hodnota")}});
+    const auto content = RecoveryFile::parse(bytes);
+    EXPECT_FALSE(content->modified);
+    EXPECT_EQ(content->text, QStringLiteral("xy"));
+    EXPECT_EQ(content->meta.value(QStringLiteral("caption")), QStringLiteral("/tmp/nové.htm"));
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("a.lrec")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(bytes);
+    file.seek(0);
+    const auto summary = RecoveryFile::summarize(file);
+    ASSERT_TRUE(summary);
+    EXPECT_FALSE(summary->modified);
+    EXPECT_EQ(summary->meta.value(QStringLiteral("caption")), QStringLiteral("/tmp/nové.htm"));
+}
+
+TEST(RecoveryJournal, EditsOutgrowingTheSnapshotAreFoldedIntoANewOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("run-1.lrec"));
+    RecoveryJournal journal(path);
+    QString text = QStringLiteral("Žluťoučký kůň\r\n").repeated(1000);
+    ASSERT_TRUE(journal.writeSnapshot({{QStringLiteral("caption"), QStringLiteral("Dokument 1")}}, text, false));
+    EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
+    qint64 largest = 0;
+    QRandomGenerator random(11);
+    for (int i = 0; i < 60000; ++i) {
+        const qint64 at = i % 50 == 0 ? random.bounded(qint64(text.size()) + 1) : std::min<qint64>(text.size(), 100 + i % 700);
+        const qint64 removed = i % 3 == 0 ? std::min<qint64>(1, text.size() - at) : 0;
+        const QString inserted = i % 3 == 0 ? QString() : QStringLiteral("ě");
+        text.replace(at, removed, inserted);
+        ASSERT_TRUE(journal.appendEdit(at, removed, inserted));
+        largest = std::max(largest, QFileInfo(path).size());
+    }
+    const auto content = RecoveryFile::read(path);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->text, text);
+    EXPECT_EQ(content->meta.value(QStringLiteral("caption")), QStringLiteral("Dokument 1"));
+    EXPECT_TRUE(content->modified);
+    // Never much more than the text in UTF-8 plus the journal's allowance.
+    EXPECT_LE(largest, 2 * text.toUtf8().size() + RecoveryJournal::kMinJournal + 4096);
+    journal.remove();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+class RecoveryStoreTest : public ::testing::Test
+{
+protected:
+    void copy(const QString &run, int window, const QString &text, bool modified = true)
+    {
+        RecoveryJournal journal(m_store.copyPath(run, window));
+        ASSERT_TRUE(journal.writeSnapshot({{QStringLiteral("caption"), text}}, text, modified));
+    }
+    QStringList captions(const RecoveryStore::Claim &claim)
+    {
+        QStringList out;
+        for (const auto &entry : claim.entries)
+            out << entry.caption;
+        out.sort();
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    RecoveryStore m_store{m_dir.path()};
+};
+
+TEST_F(RecoveryStoreTest, RunsAreNamedAtRandomNeverByProcess)
+{
+    const QString a = RecoveryStore::newRunId();
+    const QString b = RecoveryStore::newRunId();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.size(), 32);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    EXPECT_FALSE(QFileInfo(m_store.copyPath(a, 1)).fileName().startsWith(pid + u'-'));
+    EXPECT_NE(m_store.copyPath(a, 1), m_store.copyPath(b, 1));
+}
+
+TEST_F(RecoveryStoreTest, OnlyCopiesWhoseRunHoldsNoLockAreOffered)
+{
+    // A live run: its lock held (by this process, as another program would hold it).
+    std::unique_ptr<RunLock> live = RunLock::take(m_store.lockPath(QStringLiteral("live")));
+    ASSERT_TRUE(live);
+    copy(QStringLiteral("live"), 1, QStringLiteral("živý"));
+    // An ended run whose lock file is still there, and one whose lock file is gone.
+    RunLock::take(m_store.lockPath(QStringLiteral("ended")));
+    copy(QStringLiteral("ended"), 1, QStringLiteral("první"));
+    copy(QStringLiteral("ended"), 2, QStringLiteral("druhý"));
+    copy(QStringLiteral("nolock"), 1, QStringLiteral("bez zámku"));
+    // Saved text and damaged files are never offered; saved copies go.
+    copy(QStringLiteral("ended"), 3, QStringLiteral("uloženo"), false);
+    QFile bad(m_store.copyPath(QStringLiteral("ended"), 4));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("garbage");
+    bad.close();
+
+    RecoveryStore::Claim claim = m_store.claimOrphans();
+    EXPECT_EQ(captions(claim), (QStringList{QStringLiteral("bez zámku"), QStringLiteral("druhý"),
+                                            QStringLiteral("první")}));
+    EXPECT_FALSE(QFile::exists(m_store.copyPath(QStringLiteral("ended"), 3)));
+    EXPECT_TRUE(QFile::exists(m_store.copyPath(QStringLiteral("ended"), 4)));
+
+    // While claimed, a second start finds nothing to offer.
+    EXPECT_TRUE(m_store.claimOrphans().entries.isEmpty());
+
+    for (const auto &entry : claim.entries)
+        QFile::remove(entry.path);
+    m_store.finish(claim);
+    EXPECT_FALSE(QFile::exists(m_store.lockPath(QStringLiteral("nolock"))));
+    EXPECT_TRUE(QFile::exists(m_store.lockPath(QStringLiteral("ended")))); // its damaged file is left
+
+    // The live run ends: its copy is offered.
+    live.reset();
+    RecoveryStore::Claim later = m_store.claimOrphans();
+    EXPECT_EQ(captions(later), QStringList{QStringLiteral("živý")});
 }
 
 } // namespace
