@@ -2,6 +2,8 @@
 
 #include "app/fileprogresswindow.h"
 #include "app/frmmdi.h"
+#include "app/recentfiles.h"
+#include "app/settingskeys.h"
 #include "colour/sourcecolouring.h"
 #include "app/statuspanels.h"
 #include "editor/documenttexts.h"
@@ -120,6 +122,7 @@ bool DocumentFiles::openPath(const QString &path)
     opened.unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
     opened.binary = read.binary;
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
+    RecentFiles::add(SettingsKeys::path(), QFileInfo(path).absoluteFilePath());
     if (read.binary)
         services().message(QStringLiteral("Soubor „%1“ nevypadá jako text: není v UTF-8 a obsahuje "
                                           "mnoho řídicích znaků (jako obrázek nebo archiv).\n\n"
@@ -333,6 +336,7 @@ bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)
     opened.loaded = FileStamp::of(path);
     opened.rtf = isRtfPath(path);
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
+    RecentFiles::add(SettingsKeys::path(), QFileInfo(path).absoluteFilePath());
     if (result.fellBackToUtf8)
         m_frame.statusPanels()->showMessage(
             QStringLiteral("Text obsahuje znaky mimo kódování Windows-1250: uloženo v UTF-8."), 8000);

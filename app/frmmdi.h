@@ -7,6 +7,7 @@
 #include "panel/framepanelhost.h"
 
 #include <QMainWindow>
+#include <QUrl>
 
 #include <array>
 
@@ -19,6 +20,7 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class DocumentFiles;
+class EditorAids;
 class SourceColouring;
 class WebPanel;
 
@@ -49,6 +51,7 @@ public:
     QMdiSubWindow *addDocument(frmDoc *doc);
     DocumentFiles &files() { return *m_files; }
     SourceColouring &colouring() { return *m_colouring; }
+    EditorAids &editorAids() { return *m_aids; }
     StatusPanels *statusPanels() const { return m_status; }
     WebPanel *webPanel() const { return m_webPanel; }
     CommandRegistry &commands() const { return *m_commands; }
@@ -91,6 +94,8 @@ private:
     // Enables the tag toolbars: the main toolbar follows the commands.
     void setDocumentCommandsEnabled(bool enabled);
     void onPanelClick(StatusPanels::Panel panel);
+    // Files dropped on the frame or a document's text; a folder goes to the file browser.
+    void openDropped(const QList<QUrl> &urls);
     void writeSettings();
     QWidget *barWidget(Bar bar) const;
 
@@ -98,6 +103,7 @@ private:
     RecoveryGuard *m_recovery = nullptr;
     DocumentFiles *m_files = nullptr;
     SourceColouring *m_colouring = nullptr;
+    EditorAids *m_aids = nullptr;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_tbarMain = nullptr;
     QWidget *m_tbarHtml = nullptr;

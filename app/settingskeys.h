@@ -58,6 +58,12 @@ inline constexpr SettingKey FontSize{"Editor", "FontSize", "10", T::Number, 4, 4
 inline constexpr SettingKey FontColor{"Editor", "FontColor", "-2147483630", T::Color}; // system colour 0x80000012
 inline constexpr SettingKey BGcolor{"Editor", "BGcolor", "-2147483643", T::Color};     // system colour 0x80000005
 inline constexpr SettingKey SourceColouring{"Editor", "SourceColouring", "True", T::Bool};
+inline constexpr SettingKey LineNumbers{"Editor", "LineNumbers", "True", T::Bool};
+// The wrapping a new window starts with: the last one chosen.
+inline constexpr SettingKey WordWrap{"Editor", "WordWrap", "False", T::Bool};
+// Off keeps Enter as it always was: a bare line break.
+inline constexpr SettingKey KeepIndent{"Editor", "KeepIndent", "False", T::Bool};
+inline constexpr SettingKey RestoreSession{"Session", "Restore", "True", T::Bool};
 
 inline constexpr SettingKey Name1{"User", "Name1", "no name"};
 inline constexpr SettingKey Name2{"User", "Name2", "no name"};
@@ -71,6 +77,7 @@ inline constexpr SettingKey Copyright{"User", "Copyright", "\xC2\xA9"}; // ©
 inline constexpr SettingKey AllKeys[] = {Intro, AppWindowState, ToolsMain, ToolsHtml, ToolsWeb,
                                          StatusBar, ToolsWebWidth, FileDirPath, FilePattern,
                                          EditorWindowState, FontName, FontSize, FontColor, BGcolor, SourceColouring,
+                                         LineNumbers, WordWrap, KeepIndent, RestoreSession,
                                          Name1, Name2, Name3, Name4, Name5, Copyright};
 
 // The stored text as it is (the default when the file, section or key is missing).
