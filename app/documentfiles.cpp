@@ -3,9 +3,10 @@
 #include "app/fileprogresswindow.h"
 #include "app/frmmdi.h"
 #include "app/recentfiles.h"
-#include "app/settingskeys.h"
+#include "settings/settingskeys.h"
 #include "colour/sourcecolouring.h"
 #include "app/statuspanels.h"
+#include "editor/documentdialogfilter.h"
 #include "editor/documenttexts.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
@@ -17,23 +18,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-QString DocumentFiles::dialogFilter()
-{
-    return QStringLiteral(
-        "ASA FIles (*.asa)|*.asa|ASP Files (*.asp)|*.asp|CGI Files (*.cgi)|*.cgi|CSS Files (*.css)|*.css|"
-        "DTD Files (*.dtd)|*.dtd|HTML Files (*.htm)|*.htm|HTML Files2 (*.html)|*.html|Java Files (*.java)|*.java|"
-        "JavaScript (*.js)|*.js|Perl Files (*.pl)|*.pl|PHP Files (*.php)|*.php|PHP Files2 (*.phtml)|*.phtml|"
-        "SHTML Files (*.shtml)|*.shtml|SQL Database (*.sql)|*.sql|VB Script (*.vb)|*.vb|VB Script2 (*.vbs)|*.vbs|"
-        "VRML Files (*.wrl)|*.wrl|XML Files (*.xml)|*.xml|XSL Files (*.xsl)|*.xsl|Rich Text Files (*.rtf)|*.rtf|"
-        "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-}
-
 Services::FileDialog DocumentFiles::fileDialog(const QString &title)
 {
     Services::FileDialog request;
     request.title = title;
-    request.filter = dialogFilter();
-    request.filterIndex = kFilterIndex;
+    request.filter = DocumentDialogFilter::filter();
+    request.filterIndex = DocumentDialogFilter::kDefaultIndex;
     request.defaultSuffix = QStringLiteral("htm");
     return request;
 }

@@ -19,9 +19,6 @@ class DocumentFiles
 public:
     explicit DocumentFiles(frmMDI &frame) : m_frame(frame) {}
 
-    static QString dialogFilter();
-    static constexpr int kFilterIndex = 6;
-
     frmDoc *NewDocument();
     frmDoc *NewHtml(bool fromFrameMenu);
     frmDoc *NewXml();

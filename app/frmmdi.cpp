@@ -1,15 +1,15 @@
 #include "app/frmmdi.h"
 
-#include "app/colornumber.h"
+#include "settings/colornumber.h"
 #include "app/commandregistry.h"
 #include "app/documentfiles.h"
 #include "app/frmabout.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/recentfilesmenu.h"
 #include "app/session.h"
 #include "app/recoveryguard.h"
-#include "app/settingskeys.h"
-#include "app/webaddress.h"
+#include "settings/settingskeys.h"
+#include "settings/webaddress.h"
 #include "app/windowarrangement.h"
 #include "colour/sourcecolouring.h"
 #include "editor/documentpreview.h"
@@ -382,7 +382,7 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
 
     m_colouring->adopt(doc);
     m_aids->adopt(doc);
-    new DocumentPreview(*this, doc);
+    new DocumentPreview(m_previewHost, doc);
 
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -618,7 +618,7 @@ void frmMDI::writeSettings()
     SettingsKeys::write(SettingsKeys::AppWindowState, QString::number(state));
     for (const BarRow &row : kBars) {
         if (row.key)
-            SettingsKeys::write(*row.key, isBarVisible(row.bar) ? QStringLiteral("True") : QStringLiteral("False"));
+            SettingsKeys::writeBool(*row.key, isBarVisible(row.bar));
     }
     SettingsKeys::write(SettingsKeys::ToolsWebWidth, QString::number(m_sideWidth.twips(), 'g', 7));
     SettingsKeys::write(SettingsKeys::FileDirPath, m_webPanel->fileBrowser()->folder());

@@ -4,7 +4,8 @@
 #include "app/statuspanels.h"
 #include "app/windowarrangement.h"
 #include "editor/frmdoc.h"
-#include "panel/framepanelhost.h"
+#include "app/framepanelhost.h"
+#include "app/framepreviewhost.h"
 
 #include <QMainWindow>
 #include <QUrl>
@@ -31,7 +32,7 @@ class frmMDI : public QMainWindow
     Q_OBJECT
 
 public:
-    enum class Bar { Main, Html, Attribute, Web, Status };
+    using Bar = PreviewHost::Bar;
     using Arrange = ArrangeMode;
 
     explicit frmMDI(QWidget *parent = nullptr);
@@ -112,6 +113,7 @@ private:
     QWidget *m_tbarWeb = nullptr;
     QTabWidget *m_tsWeb = nullptr;
     FramePanelHost m_panelHost{*this};
+    FramePreviewHost m_previewHost{*this};
     WebPanel *m_webPanel = nullptr;
     StatusPanels *m_status = nullptr;
     std::array<QWidget *, 5> m_bars{}; // in the order of Bar

@@ -1,6 +1,6 @@
 #include "app/recentfiles.h"
 
-#include "app/inifile.h"
+#include "settings/inifile.h"
 
 #include <QDir>
 #include <QFileInfo>

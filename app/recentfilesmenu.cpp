@@ -3,7 +3,7 @@
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
 #include "app/recentfiles.h"
-#include "app/settingskeys.h"
+#include "settings/settingskeys.h"
 #include "platform/services.h"
 
 #include <QMenu>

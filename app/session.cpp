@@ -3,7 +3,7 @@
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
 #include "app/recentfiles.h"
-#include "app/settingskeys.h"
+#include "settings/settingskeys.h"
 #include "editor/documenttexts.h"
 #include "editor/frmdoc.h"
 #include "editor/textnavigation.h"

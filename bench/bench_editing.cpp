@@ -2,7 +2,7 @@
 // with line numbers, the caret line and pair matching, against the same window without them
 // and a bare QPlainTextEdit, in the same run; and finding a matching tag 1 MB away against
 // QTextDocument::find of the end tag. Processor time; run by hand (offscreen).
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "bench/cputime.h"
 #include "editor/editoraids.h"
 #include "editor/frmdoc.h"

@@ -17,14 +17,6 @@ namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-// A file whose owner may not write it counts as read-only, as the read-only attribute would,
-// even for root; QSaveFile alone would replace it because it only needs the folder.
-bool isReadOnlyFile(const QFileInfo &info)
-{
-    return info.exists() && info.isFile()
-           && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
-}
-
 // Decoding and encoding go in slices of this many units, with progress between them.
 constexpr qsizetype kSlice = qsizetype(1) << 20;
 
@@ -305,13 +297,7 @@ WriteResult writeDocumentFile(const QString &path, const QString &crlfText, cons
 WriteResult writeDocumentBytes(const QString &path, const QByteArray &bytes, const FileProgress &progress)
 {
     WriteResult result;
-    const QFileInfo info(path);
-    if (info.isDir())
-        result.problem = FileProblem{FileProblem::Kind::Folder};
-    else if (isReadOnlyFile(info))
-        result.problem = FileProblem::system(EACCES);
-    else
-        result.problem = replaceFile(path, bytes, progress);
+    result.problem = writeOwnFile(path, bytes, progress);
     result.ok = result.problem.ok();
     result.error = result.problem.reason();
     return result;

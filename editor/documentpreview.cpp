@@ -1,11 +1,8 @@
 #include "editor/documentpreview.h"
 
-#include "app/commandregistry.h"
-#include "app/documentfiles.h"
-#include "app/frmmdi.h"
-#include "app/programfolder.h"
-#include "app/statuspanels.h"
+#include "settings/programfolder.h"
 #include "editor/documentfile.h"
+#include "editor/previewhost.h"
 #include "editor/documenttexts.h"
 #include "editor/frmdoc.h"
 #include "editor/mailtolink.h"
@@ -15,8 +12,6 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QFile>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QSaveFile>
 #include <QStyle>
 #include <QToolBar>
@@ -45,12 +40,12 @@ const DocButton kButtons[] = {
     {"full", "Celé okno", "full", QStyle::SP_TitleBarMaxButton, true},
 };
 
-const frmMDI::Bar kFrameBars[] = {frmMDI::Bar::Main, frmMDI::Bar::Html, frmMDI::Bar::Attribute,
-                                  frmMDI::Bar::Web, frmMDI::Bar::Status};
+using Bar = PreviewHost::Bar;
+const Bar kFrameBars[] = {Bar::Main, Bar::Html, Bar::Attribute, Bar::Web, Bar::Status};
 
 } // namespace
 
-DocumentPreview::DocumentPreview(frmMDI &frame, frmDoc *doc)
+DocumentPreview::DocumentPreview(PreviewHost &frame, frmDoc *doc)
     : QObject(doc), m_frame(frame), m_doc(doc)
 {
     setObjectName(QStringLiteral("DocumentPreview"));
@@ -68,14 +63,13 @@ DocumentPreview::DocumentPreview(frmMDI &frame, frmDoc *doc)
             connect(a, &QAction::triggered, this, [this, a, command] {
                 if (a->isCheckable())
                     a->setChecked(!a->isChecked()); // the command sets the pressed state
-                if (auto *sub = qobject_cast<QMdiSubWindow *>(m_doc->parentWidget()))
-                    m_frame.mdiArea()->setActiveSubWindow(sub);
+                m_frame.activate(m_doc);
                 if (isActive())
-                    m_frame.commands().run(command);
+                    m_frame.runCommand(command);
             });
         }
     }
-    connect(m_frame.mdiArea(), &QMdiArea::subWindowActivated, this, [this] {
+    m_frame.onActivation(this, [this] {
         if (isActive())
             onActivated();
     });
@@ -102,15 +96,15 @@ bool DocumentPreview::showsPage(const frmDoc *doc)
 
 bool DocumentPreview::isActive() const
 {
-    return m_frame.ActiveForm() == m_doc;
+    return m_frame.activeDocument() == m_doc;
 }
 
 void DocumentPreview::onActivated()
 {
     // The menu items are shared by every window: they show this window's switches.
-    m_frame.commands().setChecked(QStringLiteral("half"), m_half);
-    m_frame.commands().setChecked(QStringLiteral("full"), m_full);
-    m_frame.commands().refresh(m_doc);
+    m_frame.setCommandChecked(QStringLiteral("half"), m_half);
+    m_frame.setCommandChecked(QStringLiteral("full"), m_full);
+    m_frame.refreshCommands(m_doc);
 }
 
 QAction *DocumentPreview::button(const QString &key) const
@@ -154,13 +148,13 @@ void DocumentPreview::setBackRefreshEnabled(bool enabled)
             a->setEnabled(enabled);
     }
     if (isActive())
-        m_frame.commands().refresh(m_doc);
+        m_frame.refreshCommands(m_doc);
 }
 
 void DocumentPreview::setMenuChecked(const char *id, bool checked)
 {
     if (isActive())
-        m_frame.commands().setChecked(QLatin1String(id), checked);
+        m_frame.setCommandChecked(QLatin1String(id), checked);
 }
 
 QWebEngineView *DocumentPreview::ensureWeb()
@@ -189,7 +183,7 @@ QString DocumentPreview::previewFile()
         const WriteResult written = writeDocumentFile(tempPagePath(), m_doc->rtbText()->Text(), utf8);
         return written.ok ? tempPagePath() : QString();
     }
-    m_frame.files().SaveDocument();
+    m_frame.saveActiveDocument();
     return m_doc->caption();
 }
 
@@ -269,7 +263,7 @@ void DocumentPreview::Full()
             m_frame.setBarVisible(kFrameBars[i], true);
         }
     }
-    m_frame.ResizeMDI();
+    m_frame.relayout();
 }
 
 void DocumentPreview::Back()
@@ -297,7 +291,7 @@ void DocumentPreview::SendMail()
     const MailtoLink link = MailtoLink::forBody(text);
     services().openExternal(link.address);
     if (link.shortened) {
-        m_frame.statusPanels()->showMessage(
+        m_frame.showStatusMessage(
             QStringLiteral("Text je pro e-mail příliš dlouhý: do zprávy šlo prvních %1 z %2 znaků.")
                 .arg(link.charactersUsed)
                 .arg(text.size()),

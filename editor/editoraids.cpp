@@ -1,6 +1,6 @@
 #include "editor/editoraids.h"
 
-#include "app/settingskeys.h"
+#include "settings/settingskeys.h"
 #include "editor/carethighlights.h"
 #include "editor/frmdoc.h"
 #include "editor/lineindent.h"

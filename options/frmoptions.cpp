@@ -1,7 +1,7 @@
 #include "options/frmoptions.h"
 
-#include "app/colornumber.h"
-#include "app/settingskeys.h"
+#include "settings/colornumber.h"
+#include "settings/settingskeys.h"
 #include "check/htmlcheckoptionspage.h"
 #include "check/htmlchecksettings.h"
 #include "editor/richtextbox.h"

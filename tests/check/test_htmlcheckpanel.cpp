@@ -1,12 +1,12 @@
 #include "app/commandregistry.h"
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "check/htmlcheckpanel.h"
 #include "check/htmlchecksettings.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -18,40 +18,21 @@
 
 namespace {
 
-class HtmlCheckPanelTest : public ::testing::Test
+class HtmlCheckPanelTest : public FrameFixture
 {
 protected:
-    void SetUp() override { ProgramFolder::setRoot(m_folder.path()); }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
-
-    frmDoc *open(const QByteArray &content)
-    {
-        m_frame = std::make_unique<frmMDI>();
-        m_frame->Load();
-        m_frame->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
-        const QString path = m_folder.filePath(QStringLiteral("page.htm"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
-        EXPECT_TRUE(m_frame->files().openPath(path));
-        return m_frame->ActiveForm();
-    }
+    frmDoc *open(const QByteArray &content) { return openFile(QStringLiteral("page.htm"), content); }
     // Runs a command and waits for the checker to answer.
     HtmlCheckPanel *run(frmDoc *doc, const char *command)
     {
         HtmlCheckPanel *panel = HtmlCheckPanel::of(doc);
         QSignalSpy done(panel, &HtmlCheckPanel::finished);
-        EXPECT_TRUE(m_frame->commands().run(QString::fromLatin1(command)));
-        EXPECT_TRUE(done.wait(10000));
+        EXPECT_TRUE(frame().commands().run(QString::fromLatin1(command)));
+        EXPECT_TRUE(done.wait(kHangGuardMs));
         return panel;
     }
     static QTreeWidget *list(HtmlCheckPanel *panel) { return panel->findChild<QTreeWidget *>(QStringLiteral("lvFindings")); }
 
-    ScopedFakeServices m_fake;
-    QTemporaryDir m_folder;
-    std::unique_ptr<frmMDI> m_frame;
 };
 
 const QByteArray kBroken = "<!DOCTYPE html>\r\n<html lang=\"cs\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\r\n"

@@ -3,17 +3,17 @@
 #include "app/commandregistry.h"
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/recentfiles.h"
 #include "app/session.h"
-#include "app/settingskeys.h"
+#include "settings/settingskeys.h"
 #include "app/statuspanels.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "options/frmoptions.h"
 #include "panel/filebrowserpanel.h"
 #include "panel/webpanel.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -38,35 +38,12 @@ namespace {
 
 using Panel = StatusPanels::Panel;
 
-class EditorAidsTest : public ::testing::Test
+class EditorAidsTest : public FrameFixture
 {
 protected:
-    void SetUp() override { ProgramFolder::setRoot(m_folder.path()); }
-    void TearDown() override
-    {
-        m_frame.reset();
-        ProgramFolder::setRoot(QString());
-    }
+    EditorAidsTest() { m_activateOnShow = true; }
 
-    frmMDI &frame()
-    {
-        if (!m_frame) {
-            m_frame = std::make_unique<frmMDI>();
-            m_frame->Load();
-            m_frame->show();
-            m_frame->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
-        }
-        return *m_frame;
-    }
-    QString file(const QString &name, const QString &text)
-    {
-        const QString path = m_folder.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
-        return path;
-    }
+    QString file(const QString &name, const QString &text) { return writeFile(name, text.toUtf8()); }
     static QString lines(int count, const QString &pattern = QStringLiteral("line %1"))
     {
         QStringList list;
@@ -81,7 +58,6 @@ protected:
     }
     static QPlainTextEdit *view(frmDoc *doc) { return qobject_cast<QPlainTextEdit *>(doc->rtbText()->view()); }
     static QWidget *gutter(frmDoc *doc) { return doc->rtbText()->view()->findChild<QWidget *>(QStringLiteral("lineNumbers")); }
-    QAction *action(const char *name) { return frame().findChild<QAction *>(QLatin1String(name)); }
     // What a drag from the file manager delivers: the enter, then the drop on its target.
     static bool dropOn(QWidget *target, QMimeData *data)
     {
@@ -93,10 +69,6 @@ protected:
         QCoreApplication::sendEvent(target, &drop);
         return drop.isAccepted();
     }
-
-    ScopedFakeServices m_fake;
-    QTemporaryDir m_folder;
-    std::unique_ptr<frmMDI> m_frame;
 };
 
 TEST_F(EditorAidsTest, NumbersBesideAThreeLineFileAndAClickSelectsTheLine)
@@ -181,7 +153,7 @@ TEST_F(EditorAidsTest, CaretOnDivHighlightsItsEndTagAndJumpsThere)
         }
         return false;
     };
-    EXPECT_TRUE(QTest::qWaitFor(partnerShown, 60000));
+    EXPECT_TRUE(QTest::qWaitFor(partnerShown, kHangGuardMs));
     QTest::keyClick(box->view(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(doc->GetCurrentLine(), 302);
     QTest::keyClick(box->view(), Qt::Key_M, Qt::ControlModifier);
@@ -200,8 +172,8 @@ TEST_F(EditorAidsTest, DroppedFilesOpenEachInAWindowAndAFolderGoesToTheBrowser)
     QMimeData onFrame;
     onFrame.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(sub), QUrl::fromLocalFile(pipe)});
     EXPECT_TRUE(dropOn(&frame(), &onFrame));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame().documents().size() == 1; }, 60000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_fake->messages.size() == 1; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame().documents().size() == 1; }, kHangGuardMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_fake->messages.size() == 1; }, kHangGuardMs));
     ASSERT_NE(frame().ActiveForm(), nullptr);
     EXPECT_EQ(frame().ActiveForm()->caption(), first);
     ASSERT_FALSE(m_fake->messages.isEmpty());
@@ -212,7 +184,7 @@ TEST_F(EditorAidsTest, DroppedFilesOpenEachInAWindowAndAFolderGoesToTheBrowser)
     onText.setUrls({QUrl::fromLocalFile(second)});
     ASSERT_NE(frame().ActiveForm(), nullptr);
     EXPECT_TRUE(dropOn(frame().ActiveForm()->rtbText()->viewport(), &onText));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame().documents().size() == 2; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame().documents().size() == 2; }, kHangGuardMs));
     EXPECT_EQ(frame().ActiveForm()->caption(), second);
     EXPECT_EQ(frame().documents().first()->rtbText()->Text(), QStringLiteral("1")) << "no path typed into the text";
 }
@@ -226,7 +198,7 @@ TEST_F(EditorAidsTest, SessionAndRecentListSurviveARestart)
     doc->rtbText()->setSelStart(doc->rtbText()->lineIndex(24));
     frame().files().NewDocument(); // never saved: nothing to come back to
     ASSERT_TRUE(frame().close());
-    m_frame.reset();
+    restartFrame();
     ASSERT_TRUE(QFile::remove(gone));
 
     Session::restore(frame());
@@ -270,7 +242,7 @@ TEST_F(EditorAidsTest, RecoveredDocumentIsNotOpenedTwiceAndTheOptionSwitchesRest
     SettingsKeys::write(SettingsKeys::RestoreSession, QStringLiteral("False"));
     recovered->setModified(false);
     qobject_cast<QMdiSubWindow *>(recovered->parentWidget())->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().documents().isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().documents().isEmpty(); }, kHangGuardMs));
     Session::restore(frame());
     EXPECT_TRUE(frame().documents().isEmpty());
 }

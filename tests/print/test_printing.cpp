@@ -1,6 +1,6 @@
 #include "app/commandregistry.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
@@ -8,7 +8,7 @@
 #include "print/frmpagesetup.h"
 #include "print/frmprintview.h"
 #include "print/printsettings.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 #include "printtestsupport.h"
 
 #include <QAction>
@@ -37,21 +37,17 @@ QString numberedLines(int count)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-class PrintingTest : public ::testing::Test
+class PrintingTest : public FrameFixture
 {
 protected:
     void SetUp() override
     {
-        ProgramFolder::setRoot(m_folder.path());
         QPrinter &p = DocumentPrinter::printer();
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         printSettings() = PrintSettings{};
-        m_frame.Load();
-        m_frame.show();
-        m_doc = m_frame.files().NewDocument();
+        m_doc = frame().files().NewDocument();
     }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
 
     QString printToPdf(const char *name, int from = 0, int to = 0, bool selection = false)
     {
@@ -67,14 +63,11 @@ protected:
     }
     int previewPages()
     {
-        frmPrintView view(&m_frame);
+        frmPrintView view(&frame());
         EXPECT_TRUE(view.open(DocumentPrinter::paginate(m_doc->rtbText(), false, printSettings().margins())));
         return view.TotalPages();
     }
 
-    ScopedFakeServices m_fake;
-    QTemporaryDir m_folder;
-    frmMDI m_frame;
     frmDoc *m_doc = nullptr;
 };
 
@@ -184,7 +177,7 @@ TEST_F(PrintingTest, MinimisedWindowIsRefusedAfterTheDialog)
 {
     m_doc->rtbText()->setText(QStringLiteral("text"));
     m_doc->applyWindowState(1);
-    QTest::qWait(20);
+    ASSERT_EQ(m_doc->windowState(), 1);
     Services::PrintChoice choice;
     choice.outputFile = m_folder.filePath(QStringLiteral("min.pdf"));
     m_fake->printAnswers.enqueue(choice);
@@ -229,7 +222,7 @@ TEST_F(PrintingTest, IndentedParagraphPrintsWithoutLeftMargin)
     DocumentPrinter::PrintDocument(m_doc);
     EXPECT_EQ(printSettings().LeftMargin, 0);
     EXPECT_EQ(printSettings().RightMargin, 1);
-    frmPageSetup setup(&m_frame);
+    frmPageSetup setup(&frame());
     EXPECT_EQ(setup.findChild<QComboBox *>(QStringLiteral("cboLeft"))->currentText(),
               QLocale().toString(0.0, 'f', 2));
 }
@@ -241,7 +234,7 @@ TEST_F(PrintingTest, PageSetupAppliesCancelsOrPrintsWithTheOldMargins)
         QTest::mouseClick(d.findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
     };
     {
-        frmPageSetup setup(&m_frame);
+        frmPageSetup setup(&frame());
         EXPECT_EQ(setup.windowTitle(), QStringLiteral("Nastavení tiskové stránky..."));
         EXPECT_EQ(box(setup, "cboTop")->count(), 81);
         EXPECT_EQ(box(setup, "cboTop")->currentIndex(), 20);
@@ -253,7 +246,7 @@ TEST_F(PrintingTest, PageSetupAppliesCancelsOrPrintsWithTheOldMargins)
         EXPECT_DOUBLE_EQ(printSettings().RightMargin, 0.25);
     }
     {
-        frmPageSetup setup(&m_frame);
+        frmPageSetup setup(&frame());
         box(setup, "cboTop")->setEditText(QStringLiteral("1e9"));
         setup.show();
         click(setup, "cbUsing");
@@ -266,7 +259,7 @@ TEST_F(PrintingTest, PageSetupAppliesCancelsOrPrintsWithTheOldMargins)
         EXPECT_FALSE(printSettings().PrintRequested);
     }
     {
-        frmPageSetup setup(&m_frame);
+        frmPageSetup setup(&frame());
         box(setup, "cboLeft")->setCurrentIndex(0);
         click(setup, "cbPrint");
         EXPECT_TRUE(printSettings().PrintRequested);
@@ -287,7 +280,7 @@ TEST_F(PrintingTest, HalfInchMarginStartsTheTextHalfAnInchIn)
 TEST_F(PrintingTest, PreviewOpensOnPageOneAtTwentyFive)
 {
     m_doc->rtbText()->setText(QString());
-    frmPrintView view(&m_frame);
+    frmPrintView view(&frame());
     ASSERT_TRUE(view.open(DocumentPrinter::paginate(m_doc->rtbText(), false, printSettings().margins())));
     view.show();
     const auto action = [&](const char *key) { return view.findChild<QAction *>(QStringLiteral("tbarPrint_") + QLatin1String(key)); };
@@ -310,7 +303,7 @@ TEST_F(PrintingTest, PreviewOpensOnPageOneAtTwentyFive)
 TEST_F(PrintingTest, PreviewTurnsPagesAndZooms)
 {
     m_doc->rtbText()->setText(numberedLines(80));
-    frmPrintView view(&m_frame);
+    frmPrintView view(&frame());
     ASSERT_TRUE(view.open(DocumentPrinter::paginate(m_doc->rtbText(), false, printSettings().margins())));
     view.show();
     ASSERT_EQ(view.TotalPages(), 2);
@@ -355,7 +348,7 @@ TEST_F(PrintingTest, PreviewTurnsPagesAndZooms)
 TEST_F(PrintingTest, PreviewPrintButtonAsksForPrintingAfterwards)
 {
     m_doc->rtbText()->setText(QStringLiteral("x"));
-    frmPrintView view(&m_frame);
+    frmPrintView view(&frame());
     ASSERT_TRUE(view.open(DocumentPrinter::paginate(m_doc->rtbText(), false, printSettings().margins())));
     EXPECT_FALSE(printSettings().PrintRequested);
     view.findChild<QAction *>(QStringLiteral("tbarPrint_print"))->trigger();
@@ -365,7 +358,7 @@ TEST_F(PrintingTest, PreviewPrintButtonAsksForPrintingAfterwards)
 TEST_F(PrintingTest, CommandsReachPrintingAndThePreview)
 {
     m_doc->rtbText()->setText(numberedLines(80));
-    CommandRegistry &commands = m_frame.commands();
+    CommandRegistry &commands = frame().commands();
     EXPECT_EQ(commands.menuAction(QStringLiteral("mFprint"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     Services::PrintChoice choice;
     choice.outputFile = m_folder.filePath(QStringLiteral("command.pdf"));

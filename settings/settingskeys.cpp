@@ -1,6 +1,6 @@
-#include "app/settingskeys.h"
+#include "settings/settingskeys.h"
 
-#include "app/colornumber.h"
+#include "settings/colornumber.h"
 
 #include <cmath>
 
@@ -37,6 +37,11 @@ QString read(const SettingKey &k)
 bool write(const SettingKey &k, const QString &value)
 {
     return Ini::write(path(), QString::fromLatin1(k.section), QString::fromLatin1(k.key), value);
+}
+
+bool writeBool(const SettingKey &k, bool value)
+{
+    return write(k, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 bool isValid(const SettingKey &k, const QString &text)

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "app/inifile.h"
-#include "app/programfolder.h"
+#include "settings/inifile.h"
+#include "settings/programfolder.h"
 
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <limits>
 #include <optional>
 
@@ -37,6 +39,7 @@ inline QString path()
 using T = SettingType;
 
 inline constexpr SettingKey Intro{"Main", "Intro", "0", T::Integer};
+inline constexpr SettingKey MainKeys[] = {Intro};
 
 inline constexpr SettingKey AppWindowState{"Application", "WindowState", "0", T::Integer, 0, 2};
 inline constexpr SettingKey ToolsMain{"Application", "ToolsMain", "True", T::Bool};
@@ -47,7 +50,6 @@ inline constexpr SettingKey StatusBar{"Application", "StatusBar", "True", T::Boo
 inline constexpr SettingKey ToolsWebWidth{"Application", "ToolsWeb_Width", "2595", T::Number, 915, 6195};
 inline constexpr SettingKey FileDirPath{"Application", "FileDirPath", "C:\\"};
 inline constexpr SettingKey FilePattern{"Application", "FilePattern", "*.*"};
-// The frame reads and writes these in this order.
 inline constexpr SettingKey ApplicationKeys[] = {AppWindowState, ToolsMain, ToolsHtml, ToolsWeb,
                                                  StatusBar, ToolsWebWidth, FileDirPath, FilePattern};
 
@@ -63,7 +65,13 @@ inline constexpr SettingKey LineNumbers{"Editor", "LineNumbers", "True", T::Bool
 inline constexpr SettingKey WordWrap{"Editor", "WordWrap", "False", T::Bool};
 // Off keeps Enter as it always was: a bare line break.
 inline constexpr SettingKey KeepIndent{"Editor", "KeepIndent", "False", T::Bool};
+inline constexpr SettingKey EditorKeys[] = {EditorWindowState, FontName, FontSize, FontColor, BGcolor, SourceColouring,
+                                             LineNumbers, WordWrap, KeepIndent};
+
+// Whether the files open at the end come back at the next start (the list itself is
+// kept by the session store in the same section).
 inline constexpr SettingKey RestoreSession{"Session", "Restore", "True", T::Bool};
+inline constexpr SettingKey SessionKeys[] = {RestoreSession};
 
 inline constexpr SettingKey Name1{"User", "Name1", "no name"};
 inline constexpr SettingKey Name2{"User", "Name2", "no name"};
@@ -72,17 +80,37 @@ inline constexpr SettingKey Name4{"User", "Name4", "no name"};
 inline constexpr SettingKey Name5{"User", "Name5", "no name"};
 inline constexpr SettingKey AuthorNames[] = {Name1, Name2, Name3, Name4, Name5};
 inline constexpr SettingKey Copyright{"User", "Copyright", "\xC2\xA9"}; // ©
+inline constexpr SettingKey UserKeys[] = {Name1, Name2, Name3, Name4, Name5, Copyright};
 
-// Every key, for checks over the whole table.
-inline constexpr SettingKey AllKeys[] = {Intro, AppWindowState, ToolsMain, ToolsHtml, ToolsWeb,
-                                         StatusBar, ToolsWebWidth, FileDirPath, FilePattern,
-                                         EditorWindowState, FontName, FontSize, FontColor, BGcolor, SourceColouring,
-                                         LineNumbers, WordWrap, KeepIndent, RestoreSession,
-                                         Name1, Name2, Name3, Name4, Name5, Copyright};
+// The HTML checker's options.
+inline constexpr SettingKey HtmlCheckXhtml{"HtmlCheck", "Xhtml", "False", T::Bool};
+inline constexpr SettingKey HtmlCheckIndentSpaces{"HtmlCheck", "IndentSpaces", "2", T::Integer, 0, 16};
+inline constexpr SettingKey HtmlCheckAccessibility{"HtmlCheck", "Accessibility", "0", T::Integer, 0, 3};
+inline constexpr SettingKey HtmlCheckWrapColumn{"HtmlCheck", "WrapColumn", "0", T::Integer, 0, 100000};
+inline constexpr SettingKey HtmlCheckKeys[] = {HtmlCheckXhtml, HtmlCheckIndentSpaces, HtmlCheckAccessibility,
+                                               HtmlCheckWrapColumn};
+
+template <std::size_t... N>
+constexpr std::array<SettingKey, (N + ...)> joinKeys(const SettingKey (&...tables)[N])
+{
+    std::array<SettingKey, (N + ...)> all{};
+    std::size_t i = 0;
+    auto add = [&](const auto &table) {
+        for (const SettingKey &k : table)
+            all[i++] = k;
+    };
+    (add(tables), ...);
+    return all;
+}
+
+// Every key, for checks over the whole table: a new section's table joins here.
+inline constexpr auto AllKeys = joinKeys(MainKeys, ApplicationKeys, EditorKeys, SessionKeys, UserKeys, HtmlCheckKeys);
 
 // The stored text as it is (the default when the file, section or key is missing).
 QString read(const SettingKey &k);
 bool write(const SettingKey &k, const QString &value);
+// "True" or "False", as the settings file spells them.
+bool writeBool(const SettingKey &k, bool value);
 
 // Whether text is a usable value of the key: parses as its type and lies in its range.
 bool isValid(const SettingKey &k, const QString &text);

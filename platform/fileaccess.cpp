@@ -1,4 +1,4 @@
-#include "editor/fileaccess.h"
+#include "platform/fileaccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -224,4 +224,26 @@ FileProblem replaceFile(const QString &path, const QByteArray &bytes, const File
     if (!file.commit())
         return FileProblem::system(errno ? errno : EIO);
     return {};
+}
+
+namespace {
+
+// A file whose owner may not write it counts as read-only, as the read-only attribute would,
+// even for root; QSaveFile alone would replace it because it only needs the folder.
+bool isReadOnlyFile(const QFileInfo &info)
+{
+    return info.exists() && info.isFile()
+           && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
+}
+
+} // namespace
+
+FileProblem writeOwnFile(const QString &path, const QByteArray &bytes, const FileProgress &progress)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return FileProblem{FileProblem::Kind::Folder};
+    if (isReadOnlyFile(info))
+        return FileProblem::system(EACCES);
+    return replaceFile(path, bytes, progress);
 }

@@ -1,4 +1,4 @@
-#include "panel/framepanelhost.h"
+#include "app/framepanelhost.h"
 
 #include "app/frmmdi.h"
 #include "editor/documentfile.h"

@@ -1,4 +1,4 @@
-#include "tags/insertionrule.h"
+#include "editor/insertionrule.h"
 
 QString insertionText(InsertKind kind, const QString &a, const QString &b,
                       const QString &selection, QString *savedSelection)

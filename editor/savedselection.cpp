@@ -1,4 +1,4 @@
-#include "tags/savedselection.h"
+#include "editor/savedselection.h"
 
 QString &savedSelection()
 {

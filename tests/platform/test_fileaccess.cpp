@@ -1,5 +1,5 @@
 // Reading only regular files, replacing a file safely, and the words a failure is told in.
-#include "editor/fileaccess.h"
+#include "platform/fileaccess.h"
 
 #include <QDir>
 #include <QFile>

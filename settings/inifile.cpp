@@ -1,6 +1,6 @@
-#include "app/inifile.h"
+#include "settings/inifile.h"
 
-#include "editor/documentfile.h"
+#include "platform/fileaccess.h"
 #include "platform/cp1250.h"
 
 #include <QByteArrayList>
@@ -246,7 +246,7 @@ bool write(const QString &path, const QString &section, const QString &key, cons
         bytes += line;
         bytes += "\r\n";
     }
-    return writeDocumentBytes(path, bytes).ok;
+    return writeOwnFile(path, bytes).ok();
 }
 
 bool toBool(const QString &text, bool *ok)

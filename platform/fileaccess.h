@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/progress.h"
+#include "platform/progress.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,3 +43,5 @@ FileBytes readRegularFile(const QString &path, qint64 limit = kMaxDocumentBytes,
 // was. A file that exists keeps its owner, group and mode (owner and group where permitted).
 FileProblem replaceFile(const QString &path, const QByteArray &bytes,
                         const FileProgress &progress = {});
+// replaceFile for a file the user may have made read-only or a folder: those are refused.
+FileProblem writeOwnFile(const QString &path, const QByteArray &bytes, const FileProgress &progress = {});

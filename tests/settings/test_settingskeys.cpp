@@ -1,7 +1,7 @@
-#include "app/colornumber.h"
-#include "app/inifile.h"
-#include "app/programfolder.h"
-#include "app/settingskeys.h"
+#include "settings/colornumber.h"
+#include "settings/inifile.h"
+#include "settings/programfolder.h"
+#include "settings/settingskeys.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/colornumber.h"
+#include "settings/colornumber.h"
 
 namespace ColorNumber {
 

@@ -1,4 +1,4 @@
-#include "editor/progress.h"
+#include "platform/progress.h"
 
 #include <utility>
 
