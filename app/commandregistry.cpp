@@ -7,6 +7,7 @@
 #include "editor/documentpreview.h"
 #include "editor/compressioncommands.h"
 #include "editor/documenttexts.h"
+#include "editor/encodingcommands.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "editor/searchcommands.h"
@@ -134,6 +135,12 @@ void closeWindow(frmMDI &, frmDoc *doc)
         sub->close();
 }
 
+template <TextEncoding encoding>
+void reopenIn(frmMDI &frame, frmDoc *)
+{
+    frame.files().reopenIn(encoding);
+}
+
 const CommandRow kCommands[] = {
     menu("mnuFile", "&Soubor"),
     submenu("mFnew", "&Nový"),
@@ -150,6 +157,18 @@ const CommandRow kCommands[] = {
     cmd("save", "mFsave", "&Uložit", "Ctrl+S", Group::Document, [](frmMDI &f, frmDoc *) { f.files().SaveDocument(); }),
     cmd("saveas", "mFsaveAs", "Uložit j&ako...", "Ctrl+J", Group::Document, [](frmMDI &f, frmDoc *) { f.files().SaveDocumentAs(); }),
     cmd("saveAll", "mFsaveAll", "Uložit vše", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { f.files().SaveAll(); }),
+    cmd("saveInEncoding", "mFsaveEncoding", "Uložit v kó&dování...", nullptr, Group::Document, [](frmMDI &f, frmDoc *d) {
+        EncodingCommands::saveIn(*d, &f, [&f] { return f.files().SaveDocument(); }); }),
+    submenu("mFreopen", "Znovu otevřít &v kódování"),
+    cmd("reopenUtf8", "mFreopenUtf8", "UTF-8", nullptr, Group::Document, reopenIn<TextEncoding::Utf8>),
+    cmd("reopenWindows1250", "mFreopenWindows1250", "Windows-1250", nullptr, Group::Document, reopenIn<TextEncoding::Windows1250>),
+    cmd("reopenIso88592", "mFreopenIso88592", "ISO-8859-2", nullptr, Group::Document, reopenIn<TextEncoding::Iso8859_2>),
+    cmd("reopenCp852", "mFreopenCp852", "CP852 (DOS)", nullptr, Group::Document, reopenIn<TextEncoding::Cp852>),
+    cmd("reopenIso88591", "mFreopenIso88591", "ISO-8859-1", nullptr, Group::Document, reopenIn<TextEncoding::Iso8859_1>),
+    cmd("reopenWindows1252", "mFreopenWindows1252", "Windows-1252", nullptr, Group::Document, reopenIn<TextEncoding::Windows1252>),
+    cmd("reopenKoi8R", "mFreopenKoi8R", "KOI8-R", nullptr, Group::Document, reopenIn<TextEncoding::Koi8R>),
+    cmd("reopenWindows1251", "mFreopenWindows1251", "Windows-1251", nullptr, Group::Document, reopenIn<TextEncoding::Windows1251>),
+    endSubmenu(),
     separator(),
     cmd("mail", "mFmail", "Poslat jako E-mail...", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { DocumentPreview::of(d)->SendMail(); }),
     separator(),
@@ -386,6 +405,7 @@ void CommandRegistry::build()
             QMenu *sub = top->addMenu(caption);
             sub->setObjectName(name);
             sub->menuAction()->setObjectName(name);
+            m_byName.insert(name, sub->menuAction());
             target = sub;
             break;
         }

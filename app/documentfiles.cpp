@@ -1,13 +1,14 @@
 #include "app/documentfiles.h"
 
 #include "app/fileprogresswindow.h"
-#include "app/frmmdi.h"
+#include "app/documenthost.h"
 #include "app/recentfiles.h"
 #include "settings/settingskeys.h"
 #include "colour/sourcecolouring.h"
 #include "app/statuspanels.h"
 #include "editor/documentdialogfilter.h"
 #include "editor/documenttexts.h"
+#include "editor/encodingquestions.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "platform/services.h"
@@ -82,7 +83,7 @@ bool DocumentFiles::openPath(const QString &path)
         activate(open);
         return true;
     }
-    FileProgressWindow progress(&m_frame, QStringLiteral("Otevírání souboru „%1“...").arg(path));
+    FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
     // Reading and decoding take about two fifths of the time, the text control the rest.
     const ReadResult read = readDocumentFile(path, progressPart(progress.callback(), 0, 0.4));
     if (!read.ok) {
@@ -113,6 +114,7 @@ bool DocumentFiles::openPath(const QString &path)
     opened.binary = read.binary;
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
     RecentFiles::add(SettingsKeys::path(), QFileInfo(path).absoluteFilePath());
+    tellEncoding(path, read);
     if (read.binary)
         services().message(QStringLiteral("Soubor „%1“ nevypadá jako text: není v UTF-8 a obsahuje "
                                           "mnoho řídicích znaků (jako obrázek nebo archiv).\n\n"
@@ -120,6 +122,52 @@ bool DocumentFiles::openPath(const QString &path)
                                           "program zeptá, protože uložení může soubor poškodit.")
                                .arg(path),
                            Services::Buttons::Ok, Services::Icon::Warning);
+    return true;
+}
+
+void DocumentFiles::tellEncoding(const QString &path, const ReadResult &read)
+{
+    if (!read.encodingNote.isEmpty())
+        m_frame.statusPanels()->showMessage(read.encodingNote, 15000);
+    if (read.keptBadBytes > 0)
+        services().message(QStringLiteral("Soubor „%1“ je v UTF-8 až na %2 bajtů, které znakem UTF-8 nejsou "
+                                          "(první na řádku %3).\n\nOtevřel se jako UTF-8; tyto bajty "
+                                          "zůstávají beze změny a uloží se tak, jak byly.")
+                               .arg(path)
+                               .arg(read.keptBadBytes)
+                               .arg(read.firstBadByteLine),
+                           Services::Buttons::Ok, Services::Icon::Warning);
+}
+
+bool DocumentFiles::reopenIn(TextEncoding encoding)
+{
+    frmDoc *doc = m_frame.ActiveForm();
+    if (!doc || DocumentTexts::isNeverSaved(doc->caption()))
+        return false;
+    const QString path = doc->caption();
+    if (doc->isModified()
+        && services().message(QStringLiteral("Dokument „%1“ obsahuje neuložené změny.\n\nZnovu jej načíst "
+                                             "v kódování %2? Změny se tím ztratí.")
+                                  .arg(QFileInfo(path).fileName(), TextEncodings::name(encoding)),
+                              Services::Buttons::YesNoDefaultNo, Services::Icon::Question)
+               != Services::Answer::Yes)
+        return false;
+    FileProgressWindow progress(&m_frame, QStringLiteral("Otevírání souboru „%1“...").arg(path));
+    const ReadResult read = readDocumentFileAs(path, encoding, progressPart(progress.callback(), 0, 0.4));
+    if (!read.ok) {
+        if (read.problem.kind != FileProblem::Kind::Cancelled)
+            services().message(openFailure(path, read.error), Services::Buttons::Ok, Services::Icon::Critical);
+        return false;
+    }
+    progress.setLabel(QStringLiteral("Zobrazování textu souboru „%1“...").arg(path));
+    if (!doc->loadContent(read, progressPart(progress.callback(), 0.4, 1)))
+        return false;
+    doc->setModified(false);
+    OpenedFile &opened = m_opened[doc];
+    opened = OpenedFile{};
+    opened.loaded = FileStamp::of(path);
+    opened.binary = read.binary;
+    tellEncoding(path, read);
     return true;
 }
 
@@ -200,7 +248,7 @@ void DocumentFiles::checkOnDisk(frmDoc *doc)
                                                             : Services::Buttons::YesNo;
         const bool reload = services().message(question.arg(name), buttons, Services::Icon::Question)
                             == Services::Answer::Yes;
-        FileProgressWindow progress(&m_frame, QStringLiteral("Otevírání souboru „%1“...").arg(path));
+        FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
         const ReadResult read = reload ? readDocumentFile(path, progressPart(progress.callback(), 0, 0.4))
                                        : ReadResult{};
         if (read.ok)
@@ -212,6 +260,7 @@ void DocumentFiles::checkOnDisk(frmDoc *doc)
             it->rtf = read.isRtf;
             it->unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
             it->binary = read.binary;
+            tellEncoding(path, read);
         } else {
             // A cancel keeps the text in the window, as No does.
             if (!read.error.isEmpty() && read.problem.kind != FileProblem::Kind::Cancelled)
@@ -302,9 +351,9 @@ bool DocumentFiles::confirmSave(frmDoc &doc, const QString &path)
 
 bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)
 {
-    if (!confirmSave(doc, path))
+    if (!confirmSave(doc, path) || !EncodingQuestions::beforeSave(doc, path))
         return false;
-    FileProgressWindow progress(&m_frame, QStringLiteral("Ukládání souboru „%1“...").arg(path));
+    FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Ukládání souboru „%1“...").arg(path));
     const WriteResult result = doc.writeContent(path, progress.callback());
     if (!result.ok) {
         // A failed write keeps the marker: the text on screen is still not on disk.

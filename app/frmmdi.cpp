@@ -15,6 +15,7 @@
 #include "editor/documentpreview.h"
 #include "editor/documenttexts.h"
 #include "editor/editoraids.h"
+#include "editor/encodingpanel.h"
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
 #include "panel/filebrowserpanel.h"
@@ -160,6 +161,10 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 
     m_status = new StatusPanels(this);
     setStatusBar(m_status);
+    m_encodingPanel = new EncodingPanel(m_status);
+    m_status->addPermanentWidget(m_encodingPanel);
+    m_encodingPanel->choices()->addAction(m_commands->menuAction(QStringLiteral("mFreopen")));
+    m_encodingPanel->choices()->addAction(m_commands->action(QStringLiteral("saveInEncoding")));
     m_bars = {m_tbarMain, m_tbarHtml, m_tbAtribut, m_tbarWeb, m_status};
     connect(m_status, &StatusPanels::PanelClick, this, &frmMDI::onPanelClick);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
@@ -373,6 +378,10 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
         m_commands->editMenu()->popup(at);
     });
     connect(doc, &frmDoc::closed, this, [this, doc] { terminateDocument(doc); });
+    connect(doc, &frmDoc::formatChanged, this, [this, doc] {
+        if (ActiveForm() == doc)
+            m_encodingPanel->showFormat(&doc->format());
+    });
     m_recovery->watch(doc);
     doc->setSaveHandler([this](frmDoc &d) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(d.parentWidget()))
@@ -425,6 +434,7 @@ void frmMDI::activateDocument(frmDoc *doc)
                            DocumentTexts::isNeverSaved(doc->caption()) ? QStringLiteral(" 0 kB")
                                                                        : fileSizeTextForPath(doc->caption()));
     setDocumentCommandsEnabled(true);
+    m_encodingPanel->showFormat(&doc->format());
     m_status->setPanelEnabled(StatusPanels::Panel::Modified, doc->isModified());
     m_commands->refresh(doc);
     doc->EnableUndoRedo();
@@ -444,6 +454,7 @@ void frmMDI::terminateDocument(frmDoc *doc)
     m_status->setPanelText(StatusPanels::Panel::Lines, QStringLiteral(" 0 řádků"));
     m_status->setPanelText(StatusPanels::Panel::FileSize, QStringLiteral(" 0 kB"));
     m_status->setPanelText(StatusPanels::Panel::Ccode, QString());
+    m_encodingPanel->showFormat(nullptr);
     m_status->setPanelEnabled(StatusPanels::Panel::Modified, false);
 }
 

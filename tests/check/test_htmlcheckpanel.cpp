@@ -1,6 +1,7 @@
 #include "app/commandregistry.h"
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
+#include "app/statuspanels.h"
 #include "settings/programfolder.h"
 #include "check/htmlcheckpanel.h"
 #include "check/htmlchecksettings.h"
@@ -110,4 +111,44 @@ TEST_F(HtmlCheckPanelTest, TidyWithErrorsChangesNothingAndShowsThem)
     EXPECT_FALSE(doc->isModified());
     ASSERT_GE(list(panel)->topLevelItemCount(), 1);
     EXPECT_EQ(list(panel)->topLevelItem(0)->text(0), QStringLiteral("chyba"));
+}
+
+// Typing while the checker tidies: the result would replace what was typed, so it is dropped
+// and the status bar says so.
+TEST_F(HtmlCheckPanelTest, TypingWhileTidyingKeepsTheTypedText)
+{
+    frmDoc *doc = open(kBroken);
+    HtmlCheckPanel *panel = HtmlCheckPanel::of(doc);
+    QSignalSpy done(panel, &HtmlCheckPanel::finished);
+    ASSERT_TRUE(m_frame->commands().run(QStringLiteral("tidyHtml")));
+    // The result comes through the event loop, so these keys are in before it.
+    doc->rtbText()->setFocus();
+    QTest::keyClicks(doc->rtbText(), QStringLiteral("psano"));
+    const QString typed = doc->rtbText()->Text();
+    ASSERT_TRUE(typed.contains(QStringLiteral("psano")));
+    ASSERT_TRUE(done.wait(60000));
+    EXPECT_EQ(doc->rtbText()->Text(), typed);
+    EXPECT_FALSE(panel->note().isEmpty());
+    EXPECT_EQ(m_frame->statusPanels()->currentMessage(), panel->note());
+
+    // Left alone, the next run tidies.
+    run(doc, "tidyHtml");
+    EXPECT_TRUE(doc->rtbText()->Text().contains(QStringLiteral("</div>")));
+    EXPECT_TRUE(doc->rtbText()->Text().contains(QStringLiteral("psano")));
+}
+
+// The checker reads the text as UTF-8; a Windows-1250 page keeps declaring windows-1250.
+TEST_F(HtmlCheckPanelTest, TidyKeepsTheCharsetDeclarationAsWritten)
+{
+    const QByteArray page = "<!DOCTYPE html>\r\n<html lang=\"cs\"><head>"
+                            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">"
+                            "<title>t</title></head><body>\r\n<p>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</p>\r\n"
+                            "\t<div>nikdy neuzav\xF8\x65n\xFD\r\n</body></html>\r\n";
+    frmDoc *doc = open(page);
+    run(doc, "tidyHtml");
+    const QString after = doc->rtbText()->Text();
+    EXPECT_TRUE(after.contains(QStringLiteral("</div>")));
+    EXPECT_TRUE(after.contains(QStringLiteral("charset=windows-1250"))) << after.toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("utf-8"), Qt::CaseInsensitive));
+    EXPECT_TRUE(after.contains(QStringLiteral("Žluťoučký kůň")));
 }

@@ -20,12 +20,17 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QAccessible>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +40,28 @@ QString numberedLines(int count)
     for (int i = 1; i <= count; ++i)
         lines << QStringLiteral("Řádek číslo %1").arg(i);
     return lines.join(QStringLiteral("\r\n"));
+}
+
+// Lines of about 370 characters: words that name their line and place, and in every fifth
+// line a run with no space at all, which can only be broken inside.
+QString longLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i) {
+        QStringList words;
+        for (int w = 1; words.join(QLatin1Char(' ')).size() < 370; ++w)
+            words << QStringLiteral("r%1s%2").arg(i).arg(w);
+        if (i % 5 == 0)
+            words.insert(3, QString(120, QLatin1Char('x')) + QString::number(i));
+        lines << words.join(QLatin1Char(' '));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString withoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
 }
 
 class PrintingTest : public FrameFixture
@@ -390,4 +417,76 @@ TEST_F(PrintingTest, CommandsReachPrintingAndThePreview)
     ASSERT_TRUE(commands.run(QStringLiteral("printSetup")));
     EXPECT_DOUBLE_EQ(printSettings().LeftMargin, 0.5);
     EXPECT_EQ(m_fake->printRequests.size(), 2);
+}
+
+TEST_F(PrintingTest, LongLinesWrapAtTheMarginsWithEveryCharacterPrintedOnce)
+{
+    const QString text = longLines(40);
+    m_doc->rtbText()->setText(text);
+    printSettings().setMargins({1, 1, 1, 1});
+    const QString pdf = printToPdf("long.pdf");
+    const int pages = PdfCheck::pageCount(pdf);
+    ASSERT_GT(pages, 1);
+    // Every word of the text layer, as it stands: inside the margins of A4 (595 x 842 points).
+    const auto words = PdfCheck::words(pdf);
+    QString printed;
+    for (const auto &w : words) {
+        printed += w.text;
+        EXPECT_GE(w.xMin, 72 - 1) << w.text.toStdString();
+        EXPECT_LE(w.xMax, 595.3 - 72 + 1) << w.text.toStdString();
+        EXPECT_GE(w.yMin, 72 - 1) << w.text.toStdString();
+        EXPECT_LE(w.yMax, 841.9 - 72 + 1) << w.text.toStdString();
+    }
+    // Each character once and in order: nothing cut off at the edge, nothing twice at a break.
+    EXPECT_EQ(printed, withoutBlanks(text));
+    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")))) {
+        if (!word.startsWith(u'x'))
+            EXPECT_EQ(std::count_if(words.begin(), words.end(), [&](const auto &w) { return w.text == word; }), 1)
+                << word.toStdString();
+    }
+    // The preview lays out the same pages with the same text on each.
+    EXPECT_EQ(previewPages(), pages);
+    auto pagination = DocumentPrinter::paginate(m_doc->rtbText(), false, printSettings().margins());
+    for (int page = 1; page <= pages; ++page) {
+        QString onPage;
+        for (const auto &w : words) {
+            if (w.page == page)
+                onPage += w.text;
+        }
+        EXPECT_EQ(onPage, withoutBlanks(pagination->pageText(page))) << page;
+    }
+}
+
+TEST_F(PrintingTest, LinesAtPageBreaksAreInThePdfTextOnce)
+{
+    m_doc->rtbText()->setText(numberedLines(150));
+    const QString pdf = printToPdf("breaks.pdf");
+    ASSERT_GE(PdfCheck::pageCount(pdf), 3);
+    // Not only what shows: the text layer itself, page boundaries included.
+    QStringList lines;
+    for (int page = 1; page <= PdfCheck::pageCount(pdf); ++page) {
+        for (const QString &line : PdfCheck::pageText(pdf, page).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty())
+                lines << line.simplified();
+        }
+    }
+    EXPECT_EQ(lines.join(QStringLiteral("\r\n")), numberedLines(150));
+}
+
+TEST_F(PrintingTest, PreviewPrintButtonShowsAPrinterAndTheTotalIsReadable)
+{
+    m_doc->rtbText()->setText(numberedLines(80));
+    frmPrintView view(&frame());
+    ASSERT_TRUE(view.open(DocumentPrinter::paginate(m_doc->rtbText(), false, printSettings().margins())));
+    view.show();
+    const QIcon icon = view.findChild<QAction *>(QStringLiteral("tbarPrint_print"))->icon();
+    const QImage shown = icon.pixmap(16, 16).toImage();
+    ASSERT_FALSE(shown.isNull());
+    const QImage save = view.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16, 16).toImage();
+    EXPECT_NE(shown.convertToFormat(QImage::Format_ARGB32), save.convertToFormat(QImage::Format_ARGB32));
+
+    auto *total = view.findChild<QLabel *>(QStringLiteral("lblTotalPages"));
+    QAccessibleInterface *readable = QAccessible::queryAccessibleInterface(total);
+    ASSERT_NE(readable, nullptr);
+    EXPECT_EQ(readable->text(QAccessible::Name), QStringLiteral("2"));
 }
