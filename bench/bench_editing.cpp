@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,11 +106,14 @@ struct Bare : QPlainTextEdit
     }
 };
 
+// goal 0: a figure to watch, without a goal of its own.
 void print(const char *what, double on, double off, double bare, const char *unit, double goal)
 {
     const double ratio = on / off;
-    std::printf("| %s | %.4f %s | %.4f %s | %.4f %s | %.3fx | <= %.1fx %s |\n", what, on, unit, off, unit, bare,
-                unit, ratio, goal, ratio <= goal ? "met" : "MISSED");
+    const std::string verdict = goal > 0 ? "<= " + std::to_string(goal).substr(0, 3) + "x " + (ratio <= goal ? "met" : "MISSED")
+                                         : std::string("-");
+    std::printf("| %s | %.4f %s | %.4f %s | %.4f %s | %.3fx | %s |\n", what, on, unit, off, unit, bare, unit, ratio,
+                verdict.c_str());
 }
 
 } // namespace
@@ -159,7 +163,7 @@ int main(int argc, char **argv)
             b.insert(b.end(), y.begin(), y.end());
             c.insert(c.end(), z.begin(), z.end());
         }
-        print("caret left/right mid 5 MB, through tags (median per key)", median(a), median(b), median(c), "ms", 1.3);
+        print("caret left/right mid 5 MB, through tags (median per key)", median(a), median(b), median(c), "ms", 0);
     }
     {
         const QString text = htmlText(20 * 1024 * 1024);

@@ -14,7 +14,10 @@ LineNumberGutter::LineNumberGutter(PlainView *view) : QWidget(view), m_view(view
     setObjectName(QStringLiteral("lineNumbers"));
     setAccessibleName(QStringLiteral("Čísla řádků"));
     setCursor(Qt::ArrowCursor);
-    connect(view, &QPlainTextEdit::blockCountChanged, this, &LineNumberGutter::updateWidth);
+    connect(view, &QPlainTextEdit::blockCountChanged, this, [this] {
+        updateWidth();
+        update();
+    });
     connect(view, &QPlainTextEdit::updateRequest, this, &LineNumberGutter::onUpdateRequest);
     connect(view, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         // Only a move to another line changes what is drawn.
@@ -72,9 +75,16 @@ void LineNumberGutter::place()
 
 void LineNumberGutter::onUpdateRequest(const QRect &rect, int dy)
 {
-    if (dy)
+    if (dy) {
         scroll(0, dy);
-    else
+        return;
+    }
+    // Typing repaints the text, not the numbers: they change only when the lines move on
+    // screen (a jump, or a wrapped line growing), the line count changes or the caret's
+    // line does (both handled by their own signals).
+    const bool moved = m_view->firstVisibleBlock().blockNumber() != m_paintedTop
+                       || m_view->contentOffset().y() != m_paintedOffset;
+    if (moved || m_view->lineWrapMode() != QPlainTextEdit::NoWrap)
         update(0, rect.y(), width(), rect.height());
 }
 
@@ -111,6 +121,8 @@ void LineNumberGutter::paintEvent(QPaintEvent *event)
     const int right = width() - QFontMetrics(m_view->font()).horizontalAdvance(QLatin1Char(' '));
 
     QTextBlock block = m_view->firstVisibleBlock();
+    m_paintedTop = block.blockNumber();
+    m_paintedOffset = m_view->contentOffset().y();
     qreal top = m_view->blockBoundingGeometry(block).translated(m_view->contentOffset()).top();
     while (block.isValid() && top <= event->rect().bottom()) {
         const qreal height = m_view->blockBoundingGeometry(block).height();

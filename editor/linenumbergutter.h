@@ -37,4 +37,7 @@ private:
     int m_width = 0;
     int m_anchorBlock = -1;
     int m_currentBlock = -1;
+    // Where the lines stood at the last paint.
+    int m_paintedTop = -1;
+    qreal m_paintedOffset = 0;
 };

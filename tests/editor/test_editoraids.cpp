@@ -9,6 +9,7 @@
 #include "settings/settingskeys.h"
 #include "app/statuspanels.h"
 #include "editor/frmdoc.h"
+#include "editor/linenumbergutter.h"
 #include "editor/richtextbox.h"
 #include "options/frmoptions.h"
 #include "panel/filebrowserpanel.h"
@@ -96,6 +97,10 @@ TEST_F(EditorAidsTest, GutterWidthFollowsTheLastLineNumber)
     // Six digits against two: four more digits' width.
     EXPECT_EQ(numbers->width() - smallWidth, 4 * metrics.horizontalAdvance(QLatin1Char('9')));
     EXPECT_EQ(view(big)->viewport()->x() - view(big)->contentsRect().left(), numbers->width());
+    // Two million lines: seven digits.
+    auto *g = qobject_cast<LineNumberGutter *>(numbers);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->widthFor(2000000) - g->widthFor(3), 5 * metrics.horizontalAdvance(QLatin1Char('9')));
 }
 
 TEST_F(EditorAidsTest, LineNumbersSwitchForAllWindowsAndAreRemembered)
