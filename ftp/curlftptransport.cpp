@@ -180,12 +180,17 @@ struct CurlFtpTransport::Connection
     char errorBuffer[CURL_ERROR_SIZE] = {};
     SocketSet sockets;
 
-    ~Connection()
+    ~Connection() { close(); }
+
+    // Says goodbye to the server, which waits for its answer.
+    void close()
     {
         if (curl)
             curl_easy_cleanup(curl);
         if (multi)
             curl_multi_cleanup(multi);
+        curl = nullptr;
+        multi = nullptr;
     }
 };
 
@@ -480,11 +485,22 @@ void CurlFtpTransport::closeHandle(Handle handle)
     }
     if (m_finds.erase(handle))
         return;
-    if (m_connections.find(handle) != m_connections.end()) {
+    const auto found = m_connections.find(handle);
+    if (found != m_connections.end()) {
         for (auto it = m_finds.begin(); it != m_finds.end();) {
             it = it->second->connection == handle ? m_finds.erase(it) : std::next(it);
         }
-        m_connections.erase(handle);
+        const std::unique_ptr<Connection> closing = std::move(found->second);
+        m_connections.erase(found);
+        // The goodbye can stall like any call: abort() reaches it too.
+        {
+            std::lock_guard<std::mutex> lock(g_socketsLock);
+            closing->sockets.aborted = false;
+            m_running = closing.get();
+        }
+        closing->close();
+        std::lock_guard<std::mutex> lock(g_socketsLock);
+        m_running = nullptr;
         return;
     }
     if (m_sessions.erase(handle)) {

@@ -251,6 +251,11 @@ void frmFTP::showProgress()
                                      .arg(m_activity.name));
         m_progress->setRange(0, 0);
         return;
+    case FtpActivity::Closing:
+        m_progress->setLabelText(QStringLiteral("Odpojování od serveru %1...\nČekám na odpověď serveru.")
+                                     .arg(m_activity.name));
+        m_progress->setRange(0, 0);
+        return;
     case FtpActivity::Listing:
         m_progress->setLabelText(QStringLiteral("Načítám adresář %1...\nČekám na odpověď serveru.")
                                      .arg(FtpLogic::shortenedName(m_activity.name)));

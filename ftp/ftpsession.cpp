@@ -187,11 +187,21 @@ void FtpSession::connectServer(const FtpTransport::Login &login)
         ShowListing(m_server);
 }
 
+void FtpSession::closeConnection()
+{
+    // Saying goodbye waits for the server's answer: a stalled server must not hold the window.
+    if (m_connectionHandle) {
+        blocking(FtpActivity{FtpActivity::Closing, m_server}, [&] {
+            m_transport->closeHandle(m_connectionHandle);
+            return true;
+        });
+    }
+    m_connectionHandle = 0;
+}
+
 void FtpSession::disconnectServer()
 {
-    if (m_connectionHandle)
-        m_transport->closeHandle(m_connectionHandle);
-    m_connectionHandle = 0;
+    closeConnection();
     m_listing.clear();
     removeNode(m_server);
     m_connected = false;
@@ -200,8 +210,7 @@ void FtpSession::disconnectServer()
 
 void FtpSession::closeAll()
 {
-    if (m_connectionHandle)
-        m_transport->closeHandle(m_connectionHandle);
+    closeConnection();
     if (m_sessionHandle)
         m_transport->closeHandle(m_sessionHandle);
     m_connectionHandle = 0;
@@ -228,14 +237,14 @@ bool FtpSession::ChangeDirectory(const QString &path)
     if (ok)
         return true;
     if (m_transport->lastError() == FtpTransport::ErrorCancelled) {
-        saidCancelled(remote);
+        sayListingCancelled(remote);
         return false;
     }
     ErrorOut(m_transport->lastError(), QStringLiteral("rcd"));
     return true;
 }
 
-void FtpSession::saidCancelled(const QString &folder)
+void FtpSession::sayListingCancelled(const QString &folder)
 {
     say(QStringLiteral("Načítání adresáře \"%1\" bylo zrušeno.").arg(FtpLogic::shortenedName(folder)));
 }
@@ -258,7 +267,7 @@ bool FtpSession::ListDirectory(const QString &path)
         if (error == FtpTransport::ErrorNoMoreFiles) {
             say(QStringLiteral("Tento adresář je prázdný!"));
         } else if (error == FtpTransport::ErrorCancelled) {
-            saidCancelled(folder);
+            sayListingCancelled(folder);
             return false;
         } else {
             ErrorOut(error, QStringLiteral("FtpFindFirstFile"));

@@ -16,9 +16,9 @@ enum class FtpNodeKind { Server, ClosedFolder, OpenFolder, File };
 // What a call that may wait on the network is doing, for a window that shows it.
 struct FtpActivity
 {
-    enum Kind { Quiet, Connecting, Listing, Transfer };
+    enum Kind { Quiet, Connecting, Listing, Transfer, Closing };
     Kind kind = Quiet;
-    QString name;   // the server or the file
+    QString name;   // the server, the folder or the file
 };
 
 // The FTP client's session: the Internet session and connection handles, the last
@@ -89,6 +89,7 @@ private:
     bool addNode(const QString &parentKey, const QString &key, FtpNodeKind kind,
                  const QString &listedName = QString());
     void removeNode(const QString &key);
+    void closeConnection();
     void removeChildren(const QString &key);
     void setKind(const QString &key, FtpNodeKind kind);
     void forget(const QString &key);
@@ -96,7 +97,7 @@ private:
     // Both false only when the user cancelled the call.
     bool ChangeDirectory(const QString &path);
     bool ListDirectory(const QString &path);
-    void saidCancelled(const QString &folder);
+    void sayListingCancelled(const QString &folder);
     void ShowListing(const QString &parent);
     void ErrorOut(quint32 dError, const QString &szCallFunction);
 

@@ -23,7 +23,9 @@ bool StallingServer::start()
     } else {
         if (!makeTestCertificates(m_dir.path(), false, &m_error))
             return false;
-        arguments << QStringLiteral("--mode") << QStringLiteral("data") << QStringLiteral("--cert")
+        arguments << QStringLiteral("--mode")
+                  << (m_stall == Stall::Data ? QStringLiteral("data") : QStringLiteral("quit"))
+                  << QStringLiteral("--cert")
                   << m_dir.filePath(QStringLiteral("server.pem")) << QStringLiteral("--key")
                   << m_dir.filePath(QStringLiteral("server.key"));
     }

@@ -6,12 +6,13 @@
 
 // An FTPS server on 127.0.0.1 that stops answering (tests/data/ftp/stallserver.py):
 // Control stalls the TLS handshake of the control connection, Data the handshake of the
-// data connection of the first listing, after a login over TLS with a certificate signed
-// by caFile(). Stopped by its process id.
+// data connection of the first listing, Quit the answer to QUIT after listing one file
+// "a.txt"; the last two log anyone in over TLS with a certificate signed by caFile().
+// Stopped by its process id.
 class StallingServer
 {
 public:
-    enum class Stall { Control, Data };
+    enum class Stall { Control, Data, Quit };
 
     explicit StallingServer(Stall stall);
     ~StallingServer();

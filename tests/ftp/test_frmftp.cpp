@@ -827,4 +827,33 @@ TEST(FtpWindow, AServerStallingTheDataConnectionShowsTheProgressWindowAndCancelE
     EXPECT_EQ(w.tree()->topLevelItemCount(), 1);
 }
 
+TEST(FtpWindow, AServerThatNeverAnswersTheGoodbyeShowsTheProgressWindowAndCancelEndsIt)
+{
+    ScopedFakeServices fake;
+    StallingServer server(StallingServer::Stall::Quit);
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    auto transport = std::make_unique<CurlFtpTransport>();
+    transport->setTrustFiles(server.caFile(), QString());
+    Window w(std::move(transport));
+    w.start();
+    w.find<QComboBox>("cboProtocol")->setCurrentIndex(1);
+    w.type("txtServer", server.address());
+    w.type("txtUser", "someone");
+    w.type("txtPassword", "Secr3tWord");
+    w.click("cmdConnect");
+    ASSERT_EQ(w.children(server.address()), QStringList({server.address() + "/a.txt"}))
+        << qPrintable(texts(fake.get()).join('|'));
+
+    ProgressWatch watch(w);
+    w.click("cmdDisconnect");
+    std::cout << "[ figure ] unanswered goodbye: progress window shown after " << watch.shownAfterMs << " ms"
+              << std::endl;
+    ASSERT_GE(watch.shownAfterMs, 0) << "no progress window";
+    EXPECT_TRUE(watch.text.startsWith(QStringLiteral("Odpojování od serveru ") + server.address()))
+        << qPrintable(watch.text);
+    EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
+    EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(w.enabled("cmdConnect"));
+}
+
 } // namespace

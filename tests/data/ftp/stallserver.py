@@ -6,8 +6,10 @@ Modes:
   control  answers the greeting and AUTH TLS, then is silent (the TLS handshake stalls)
   data     logs anyone in over TLS and answers up to LIST, whose data connection is
            accepted and never spoken to (the data connection's TLS handshake stalls)
+  quit     logs anyone in over TLS, lists one file "a.txt", and never answers QUIT
 """
 import argparse
+import queue
 import socket
 import ssl
 import sys
@@ -27,16 +29,15 @@ def lines(sock):
             yield line.strip().decode('utf-8', 'replace')
 
 
-def silent_listener():
+def data_listener(accepted):
     listener = socket.socket()
     listener.bind(('127.0.0.1', 0))
     listener.listen(4)
-    kept = []
 
     def accept():
         while True:
             conn, _ = listener.accept()
-            kept.append(conn)  # held open, never answered
+            accepted.put(conn)  # held open; answered only in quit mode
     threading.Thread(target=accept, daemon=True).start()
     return listener.getsockname()[1]
 
@@ -51,28 +52,37 @@ def serve(conn, args, context):
             if args.mode == 'control':
                 break
             sock = context.wrap_socket(conn, server_side=True)
-            return serve_secure(sock)
+            return serve_secure(sock, args.mode, context)
         sock.sendall(b'500 no\r\n')
     time.sleep(3600)
 
 
-def serve_secure(sock):
+def serve_secure(sock, mode, context):
     replies = {
         'USER': b'331 password\r\n', 'PASS': b'230 in\r\n', 'PBSZ': b'200 ok\r\n',
         'PROT': b'200 ok\r\n', 'PWD': b'257 "/"\r\n', 'CWD': b'250 ok\r\n',
         'TYPE': b'200 ok\r\n',
     }
+    accepted = queue.Queue()
     for line in lines(sock):
         command = line.split(' ', 1)[0].upper()
         if command in replies:
             sock.sendall(replies[command])
         elif command == 'EPSV':
-            sock.sendall(b'229 passive (|||%d|)\r\n' % silent_listener())
+            sock.sendall(b'229 passive (|||%d|)\r\n' % data_listener(accepted))
         elif command == 'PASV':
-            port = silent_listener()
+            port = data_listener(accepted)
             sock.sendall(b'227 passive (127,0,0,1,%d,%d)\r\n' % (port // 256, port % 256))
+        elif command == 'LIST' and mode == 'quit':
+            sock.sendall(b'150 here it comes\r\n')
+            data = context.wrap_socket(accepted.get(timeout=60), server_side=True)
+            data.sendall(b'-rw-r--r--   1 owner    group          5 Jan 01  2020 a.txt\r\n')
+            data.unwrap().close()
+            sock.sendall(b'226 done\r\n')
         elif command in ('LIST', 'NLST', 'MLSD', 'RETR', 'STOR'):
             sock.sendall(b'150 here it comes\r\n')
+            time.sleep(3600)
+        elif command == 'QUIT' and mode == 'quit':
             time.sleep(3600)
         else:
             sock.sendall(b'502 no\r\n')
@@ -80,12 +90,12 @@ def serve_secure(sock):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('--mode', choices=['control', 'data'], required=True)
+    parser.add_argument('--mode', choices=['control', 'data', 'quit'], required=True)
     parser.add_argument('--cert')
     parser.add_argument('--key')
     args = parser.parse_args()
     context = None
-    if args.mode == 'data':
+    if args.mode != 'control':
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
     listener = socket.socket()
