@@ -11,6 +11,8 @@
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "editor/searchcommands.h"
+#include "editor/editoraids.h"
+#include "editor/textnavigation.h"
 #include "ftp/frmftp.h"
 #include "options/frmoptions.h"
 #include "platform/services.h"
@@ -147,6 +149,8 @@ const CommandRow kCommands[] = {
     cmd("newXml", "mFnewXml", "&XML", nullptr, Group::Always, [](frmMDI &f, frmDoc *) { f.files().NewXml(); }),
     endSubmenu(),
     cmd("open", "mFopen", "&Otevřít...", "Ctrl+O", Group::Always, [](frmMDI &f, frmDoc *) { f.files().OpenDocument(); }),
+    submenu("mFrecent", "Naposledy otevřené"),
+    endSubmenu(),
     cmd("close", "mFclose", "&Zavřít", "Ctrl+W", Group::Document, closeWindow),
     cmd("closeAll", "mFcloseAll", "Zavřít vše", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { f.files().CloseAll(); }),
     separator(),
@@ -192,6 +196,11 @@ const CommandRow kCommands[] = {
         insertAtCaret(d, DocumentTexts::dateText(now.date()) + QLatin1Char(' ') + DocumentTexts::timeText(now.time())); }),
     cmd("year", "mEyear", "Rok", nullptr, Group::Document, [](frmMDI &, frmDoc *d) {
         insertAtCaret(d, QString::number(services().now().date().year())); }),
+    separator(),
+    cmd("indentLines", "mEindent", "Odsadit řádky", "Ctrl+]", Group::Document, [](frmMDI &, frmDoc *d) {
+        TextNavigation::shiftLines(*d->rtbText(), true); }),
+    cmd("unindentLines", "mEunindent", "Zrušit odsazení řádků", "Ctrl+[", Group::Document, [](frmMDI &, frmDoc *d) {
+        TextNavigation::shiftLines(*d->rtbText(), false); }),
 
     menu("mnuSearch", "&Hledání"),
     cmd("find", "mSfind", "&Najít...", "Ctrl+F", Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::ShowFindWindow(*d->rtbText()); }),
@@ -202,6 +211,11 @@ const CommandRow kCommands[] = {
     separator(),
     cmd("documentStart", "mSstart", "Začátek dokumentu", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::GoToDocumentStart(*d->rtbText()); }),
     cmd("documentEnd", "mSend", "Konec dokumentu", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::GoToDocumentEnd(*d->rtbText()); }),
+    separator(),
+    cmd("goToLine", "mSgoToLine", "Přejít na řádek...", "Ctrl+G", Group::Document, [](frmMDI &, frmDoc *d) {
+        TextNavigation::askForLine(*d->rtbText()); }),
+    cmd("goToPartner", "mSpartner", "Přejít na párovou značku", "Ctrl+M", Group::Document, [](frmMDI &, frmDoc *d) {
+        TextNavigation::goToPartner(*d->rtbText()); }),
 
     htmlMenu(),
 
@@ -237,6 +251,15 @@ const CommandRow kCommands[] = {
     check("sourceColouring", "mTcolour", "Obarvování zdrojového kódu", [](frmMDI &f, frmDoc *) {
         f.colouring().setEnabled(!f.colouring().isEnabled());
         f.commands().setChecked(QStringLiteral("sourceColouring"), f.colouring().isEnabled()); }),
+    check("lineNumbers", "mTlineNumbers", "Čísla řádků", [](frmMDI &f, frmDoc *) {
+        f.editorAids().setLineNumbers(!f.editorAids().lineNumbers());
+        f.commands().setChecked(QStringLiteral("lineNumbers"), f.editorAids().lineNumbers()); }),
+    check("wordWrap", "mTwordWrap", "Zalamovat řádky", [](frmMDI &f, frmDoc *d) {
+        f.editorAids().setWraps(d, !f.editorAids().wraps(d));
+        f.commands().setChecked(QStringLiteral("wordWrap"), f.editorAids().wraps(d)); }),
+    cmd("zoomIn", "mTzoomIn", "Zvětšit text", "Ctrl++", Group::Document, [](frmMDI &f, frmDoc *d) { f.editorAids().zoomBy(d, 1); }),
+    cmd("zoomOut", "mTzoomOut", "Zmenšit text", "Ctrl+-", Group::Document, [](frmMDI &f, frmDoc *d) { f.editorAids().zoomBy(d, -1); }),
+    cmd("zoomReset", "mTzoomReset", "Původní velikost textu", "Ctrl+0", Group::Document, [](frmMDI &f, frmDoc *d) { f.editorAids().resetZoom(d); }),
     separator(),
     cmd("ftp", "mTftp", "Lantora FTP klient...", nullptr, Group::Document, [](frmMDI &f, frmDoc *) {
         auto *ftp = new frmFTP(&f);
@@ -280,6 +303,8 @@ const CommandRow kCommands[] = {
     place("newXml", "mFrameNewXml", "XML"),
     endSubmenu(),
     place("open", "mFrameOpen", "&Otevřít...", "Ctrl+O"),
+    submenu("mFrameRecent", "Naposledy otevřené"),
+    endSubmenu(),
     separator(),
     // Ends at once: the frame's settings of this run are not written.
     cmd("exitAtOnce", "mFrameExit", "&Konec", "F4", Group::Always, [](frmMDI &f, frmDoc *) { f.exitAtOnce(); }),

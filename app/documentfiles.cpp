@@ -2,6 +2,8 @@
 
 #include "app/fileprogresswindow.h"
 #include "app/documenthost.h"
+#include "app/recentfiles.h"
+#include "settings/settingskeys.h"
 #include "colour/sourcecolouring.h"
 #include "app/statuspanels.h"
 #include "editor/documentdialogfilter.h"
@@ -111,6 +113,7 @@ bool DocumentFiles::openPath(const QString &path)
     opened.unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
     opened.binary = read.binary;
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
+    RecentFiles::add(SettingsKeys::path(), QFileInfo(path).absoluteFilePath());
     tellEncoding(path, read);
     if (read.binary)
         services().message(QStringLiteral("Soubor „%1“ nevypadá jako text: není v UTF-8 a obsahuje "
@@ -372,6 +375,7 @@ bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)
     opened.loaded = FileStamp::of(path);
     opened.rtf = isRtfPath(path);
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
+    RecentFiles::add(SettingsKeys::path(), QFileInfo(path).absoluteFilePath());
     if (result.fellBackToUtf8)
         m_frame.statusPanels()->showMessage(
             QStringLiteral("Text obsahuje znaky mimo kódování Windows-1250: uloženo v UTF-8."), 8000);

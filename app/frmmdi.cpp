@@ -5,6 +5,8 @@
 #include "app/documentfiles.h"
 #include "app/frmabout.h"
 #include "settings/programfolder.h"
+#include "app/recentfilesmenu.h"
+#include "app/session.h"
 #include "app/recoveryguard.h"
 #include "settings/settingskeys.h"
 #include "settings/webaddress.h"
@@ -12,6 +14,7 @@
 #include "colour/sourcecolouring.h"
 #include "editor/documentpreview.h"
 #include "editor/documenttexts.h"
+#include "editor/editoraids.h"
 #include "editor/encodingpanel.h"
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
@@ -121,6 +124,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Lantora Web"));
     m_files = new DocumentFiles(*this);
     m_colouring = new SourceColouring(this);
+    m_aids = new EditorAids(this);
     m_commands = new CommandRegistry(*this);
     m_recovery = new RecoveryGuard(ProgramFolder::recoveryFolder(), this);
 
@@ -168,6 +172,16 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
         if (ActiveForm() == doc)
             m_status->setPanelText(StatusPanels::Panel::Ccode, m_colouring->statusText(doc));
     });
+
+    connect(m_status, &StatusPanels::PanelDoubleClick, this, [this](StatusPanels::Panel panel) {
+        if (panel == StatusPanels::Panel::Position || panel == StatusPanels::Panel::Lines)
+            m_commands->run(QStringLiteral("goToLine"));
+    });
+    new RecentFilesMenu(*this, {findChild<QMenu *>(QStringLiteral("mFrecent")),
+                                findChild<QMenu *>(QStringLiteral("mFrameRecent"))});
+    m_aids->setDropHandler([this](const QList<QUrl> &urls) { openDropped(urls); });
+    setAcceptDrops(true);
+    installEventFilter(m_aids);
 
     showMenusOf(nullptr);
     setDocumentCommandsEnabled(false);
@@ -376,6 +390,7 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
     });
 
     m_colouring->adopt(doc);
+    m_aids->adopt(doc);
     new DocumentPreview(m_previewHost, doc);
 
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
@@ -412,6 +427,8 @@ void frmMDI::activateDocument(frmDoc *doc)
     for (const BarRow &row : kBars)
         m_commands->setChecked(QString::fromLatin1(row.command), isBarVisible(row.bar));
     m_commands->setChecked(QStringLiteral("sourceColouring"), m_colouring->isEnabled());
+    m_commands->setChecked(QStringLiteral("lineNumbers"), m_aids->lineNumbers());
+    m_commands->setChecked(QStringLiteral("wordWrap"), m_aids->wraps(doc));
     m_status->setPanelText(StatusPanels::Panel::Ccode, m_colouring->statusText(doc));
     m_status->setPanelText(StatusPanels::Panel::FileSize,
                            DocumentTexts::isNeverSaved(doc->caption()) ? QStringLiteral(" 0 kB")
@@ -502,6 +519,28 @@ void frmMDI::onPanelClick(StatusPanels::Panel panel)
     }
 }
 
+void frmMDI::openDropped(const QList<QUrl> &urls)
+{
+    // After the drop is over: opening may ask questions, and the dragging program waits.
+    QTimer::singleShot(0, this, [this, urls] {
+        for (const QUrl &url : urls) {
+            const QString path = url.toLocalFile();
+            if (!QFileInfo(path).isDir()) {
+                m_files->openPath(path); // refusals are told as "Otevřít" tells them
+                continue;
+            }
+            FileBrowserPanel *browser = m_webPanel->fileBrowser();
+            if (!browser->setFolder(path))
+                continue;
+            setBarVisible(Bar::Web, true);
+            for (int i = 0; i < m_tsWeb->count(); ++i) {
+                if (m_tsWeb->widget(i)->isAncestorOf(browser) || m_tsWeb->widget(i) == browser)
+                    m_tsWeb->setCurrentIndex(i);
+            }
+        }
+    });
+}
+
 void frmMDI::ShowProgramHelp()
 {
     const QString path = ProgramFolder::dataFile(QStringLiteral("Lantix.chm"));
@@ -569,6 +608,7 @@ void frmMDI::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    const QList<SessionStore::Entry> session = Session::capture(*this);
     for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
         m_mdi->setActiveSubWindow(sub);
         if (!sub->close()) {
@@ -576,6 +616,7 @@ void frmMDI::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    Session::remember(session);
     writeSettings();
     m_unloaded = true;
     event->accept();

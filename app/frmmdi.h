@@ -9,6 +9,7 @@
 #include "app/framepreviewhost.h"
 
 #include <QMainWindow>
+#include <QUrl>
 
 #include <array>
 
@@ -21,6 +22,7 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class DocumentFiles;
+class EditorAids;
 class EncodingPanel;
 class SourceColouring;
 class WebPanel;
@@ -53,6 +55,7 @@ public:
     QWidget *dialogParent() override { return this; }
     DocumentFiles &files() { return *m_files; }
     SourceColouring &colouring() override { return *m_colouring; }
+    EditorAids &editorAids() { return *m_aids; }
     StatusPanels *statusPanels() const override { return m_status; }
     WebPanel *webPanel() const { return m_webPanel; }
     CommandRegistry &commands() const { return *m_commands; }
@@ -94,6 +97,8 @@ private:
     // Enables the tag toolbars: the main toolbar follows the commands.
     void setDocumentCommandsEnabled(bool enabled);
     void onPanelClick(StatusPanels::Panel panel);
+    // Files dropped on the frame or a document's text; a folder goes to the file browser.
+    void openDropped(const QList<QUrl> &urls);
     void writeSettings();
     QWidget *barWidget(Bar bar) const;
 
@@ -101,6 +106,7 @@ private:
     RecoveryGuard *m_recovery = nullptr;
     DocumentFiles *m_files = nullptr;
     SourceColouring *m_colouring = nullptr;
+    EditorAids *m_aids = nullptr;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_tbarMain = nullptr;
     QWidget *m_tbarHtml = nullptr;

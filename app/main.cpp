@@ -1,6 +1,7 @@
 #include "app/frmmdi.h"
 #include "settings/programfolder.h"
 #include "app/recoveryguard.h"
+#include "app/session.h"
 #include "app/startup.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
@@ -69,6 +70,8 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(true);
     frame->recovery().saveAtSessionEnd();
     RecoveryGuard::offer(*frame, ProgramFolder::recoveryFolder());
+    // After the recovered documents, which keep priority over their files.
+    Session::restore(*frame);
     for (const QString &file : files)
         frame->files().openPath(file);
     if (qEnvironmentVariableIsSet("LANTORA_SMOKE"))

@@ -102,6 +102,10 @@ bool StatusPanels::eventFilter(QObject *watched, QEvent *event)
         // A disabled panel gets no mouse events, so the modified panel clicks only while enabled.
         if (index >= 0 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             emit PanelClick(Panel(index + 1));
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        const int index = m_panels.indexOf(qobject_cast<QLabel *>(watched));
+        if (index >= 0 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            emit PanelDoubleClick(Panel(index + 1));
     }
     return QStatusBar::eventFilter(watched, event);
 }

@@ -29,6 +29,7 @@ public:
 signals:
     // A left click; the modified panel is clickable only while it is enabled.
     void PanelClick(StatusPanels::Panel panel);
+    void PanelDoubleClick(StatusPanels::Panel panel);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -130,6 +130,11 @@ class PlainView : public TextView<QPlainTextEdit>
 {
 public:
     using TextView::TextView;
+    // For what is drawn beside the text (line numbers).
+    using QPlainTextEdit::blockBoundingGeometry;
+    using QPlainTextEdit::contentOffset;
+    using QPlainTextEdit::firstVisibleBlock;
+    using QPlainTextEdit::setViewportMargins;
 };
 
 class RichView : public TextView<QTextEdit>

@@ -1,6 +1,7 @@
 #include "options/frmoptions.h"
 
 #include "settings/colornumber.h"
+#include "settings/settingskeys.h"
 #include "check/htmlcheckoptionspage.h"
 #include "check/htmlchecksettings.h"
 #include "editor/richtextbox.h"
@@ -136,6 +137,11 @@ QWidget *frmOptions::buildProgramTab()
 
     m_intro = named(new QCheckBox(QStringLiteral("Přeskočit úvodní okno"), page), "chbIntro");
     form->addRow(m_intro);
+    m_session = named(new QCheckBox(QStringLiteral("Při spuštění otevřít soubory z minula"), page), "chbSession");
+    form->addRow(m_session);
+    m_keepIndent = named(new QCheckBox(QStringLiteral("Zachovat odsazení"), page), "chbKeepIndent");
+    m_keepIndent->setToolTip(QStringLiteral("Enter zopakuje mezery a tabulátory na začátku předchozího řádku"));
+    form->addRow(m_keepIndent);
     auto *old = button(QStringLiteral("Vše jako po instalaci programu"), "cmdOld", page);
     form->addRow(old);
 
@@ -320,6 +326,8 @@ void frmOptions::Load(const Start &start)
     const QColor bg = start.background.isValid() ? start.background : palette().color(QPalette::Base);
     setBackground(ColorNumber::fromColor(bg));
     m_check->load(HtmlCheckSettings::read());
+    m_session->setChecked(SettingsKeys::readBool(SettingsKeys::RestoreSession));
+    m_keepIndent->setChecked(SettingsKeys::readBool(SettingsKeys::KeepIndent));
 }
 
 void frmOptions::setBackground(qint32 colour)
@@ -363,6 +371,8 @@ void frmOptions::resetToInstallation()
     f.setPointSize(10);
     m_previewText->setFont(f);
     m_intro->setChecked(false);
+    m_session->setChecked(d.restoreSession);
+    m_keepIndent->setChecked(d.keepIndent);
 }
 
 OptionsFields frmOptions::fields() const
@@ -373,6 +383,8 @@ OptionsFields frmOptions::fields() const
     f.fontColor = m_fontColour;
     f.bgColor = m_bgColour;
     f.skipIntro = m_intro->isChecked();
+    f.restoreSession = m_session->isChecked();
+    f.keepIndent = m_keepIndent->isChecked();
     for (int i = 0; i < 5; ++i)
         f.authors[i] = m_authors[i]->text();
     f.copyright = m_copyright->text();

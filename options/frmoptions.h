@@ -58,6 +58,8 @@ private:
     QPushButton *m_fontButton = nullptr;
     QFrame *m_preview = nullptr;
     QLabel *m_previewText = nullptr;
+    QCheckBox *m_session = nullptr;
+    QCheckBox *m_keepIndent = nullptr;
     QCheckBox *m_intro = nullptr;
     qint32 m_bgColour = 0;
     qint32 m_fontColour = 0;

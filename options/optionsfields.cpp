@@ -17,6 +17,8 @@ void writeSettings(const OptionsFields &f)
     SettingsKeys::write(SettingsKeys::FontColor, QString::number(f.fontColor));
     SettingsKeys::write(SettingsKeys::BGcolor, QString::number(f.bgColor));
     SettingsKeys::write(SettingsKeys::Intro, f.skipIntro ? QStringLiteral("1") : QStringLiteral("0"));
+    SettingsKeys::write(SettingsKeys::RestoreSession, f.restoreSession ? QStringLiteral("True") : QStringLiteral("False"));
+    SettingsKeys::write(SettingsKeys::KeepIndent, f.keepIndent ? QStringLiteral("True") : QStringLiteral("False"));
     for (int i = 0; i < 5; ++i) {
         if (!f.authors[i].isEmpty())
             SettingsKeys::write(SettingsKeys::AuthorNames[i], f.authors[i]);

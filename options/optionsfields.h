@@ -11,6 +11,8 @@ struct OptionsFields
     qint32 fontColor = qint32(0x80000012); // system colour: button text
     qint32 bgColor = qint32(0x80000005);   // system colour: window background
     bool skipIntro = false;
+    bool restoreSession = true; // open the last run's files at start
+    bool keepIndent = false;    // Enter repeats the line's leading spaces and tabs
     QString authors[5];
     QString copyright;
 };

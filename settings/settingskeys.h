@@ -60,7 +60,18 @@ inline constexpr SettingKey FontSize{"Editor", "FontSize", "10", T::Number, 4, 4
 inline constexpr SettingKey FontColor{"Editor", "FontColor", "-2147483630", T::Color}; // system colour 0x80000012
 inline constexpr SettingKey BGcolor{"Editor", "BGcolor", "-2147483643", T::Color};     // system colour 0x80000005
 inline constexpr SettingKey SourceColouring{"Editor", "SourceColouring", "True", T::Bool};
-inline constexpr SettingKey EditorKeys[] = {EditorWindowState, FontName, FontSize, FontColor, BGcolor, SourceColouring};
+inline constexpr SettingKey LineNumbers{"Editor", "LineNumbers", "True", T::Bool};
+// The wrapping a new window starts with: the last one chosen.
+inline constexpr SettingKey WordWrap{"Editor", "WordWrap", "False", T::Bool};
+// Off keeps Enter as it always was: a bare line break.
+inline constexpr SettingKey KeepIndent{"Editor", "KeepIndent", "False", T::Bool};
+inline constexpr SettingKey EditorKeys[] = {EditorWindowState, FontName, FontSize, FontColor, BGcolor, SourceColouring,
+                                             LineNumbers, WordWrap, KeepIndent};
+
+// Whether the files open at the end come back at the next start (the list itself is
+// kept by the session store in the same section).
+inline constexpr SettingKey RestoreSession{"Session", "Restore", "True", T::Bool};
+inline constexpr SettingKey SessionKeys[] = {RestoreSession};
 
 inline constexpr SettingKey Name1{"User", "Name1", "no name"};
 inline constexpr SettingKey Name2{"User", "Name2", "no name"};
@@ -93,7 +104,7 @@ constexpr std::array<SettingKey, (N + ...)> joinKeys(const SettingKey (&...table
 }
 
 // Every key, for checks over the whole table: a new section's table joins here.
-inline constexpr auto AllKeys = joinKeys(MainKeys, ApplicationKeys, EditorKeys, UserKeys, HtmlCheckKeys);
+inline constexpr auto AllKeys = joinKeys(MainKeys, ApplicationKeys, EditorKeys, SessionKeys, UserKeys, HtmlCheckKeys);
 
 // The stored text as it is (the default when the file, section or key is missing).
 QString read(const SettingKey &k);
