@@ -79,6 +79,8 @@ public:
     // False when the content is not taken (a cancel by `progress` leaves the old text).
     bool loadContent(const ReadResult &content, const FileProgress &progress = {});
     WriteResult writeContent(const QString &path, const FileProgress &progress = {});
+    // How the file was read or last written (encoding, line ends).
+    const DocumentFormat &format() const { return m_format; }
 
     void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
 
