@@ -12,6 +12,7 @@
 #include "app/commandregistry.h"
 #include "app/frmmdi.h"
 #include "app/programfolder.h"
+#include "app/recoveryguard.h"
 #include "editor/documentpreview.h"
 #include "editor/frmdoc.h"
 #include "editor/htmlcompression.h"
@@ -261,6 +262,13 @@ struct Bench
         settle();
         return doc;
     }
+    // Lets the work that follows a change in the background end (colouring the states up to
+    // the caret, the recovery copy after a pause), so that it is not counted in the next steps.
+    static void calm()
+    {
+        runFor(RecoveryGuard::kDelayMs + 1000);
+        settle();
+    }
     QWidget *focus() const { return frame->focusWidget(); }
     void caretTo(frmDoc *doc, int position)
     {
@@ -296,6 +304,7 @@ void sectionType(Bench &bench)
         bare.caretTo(middle(bare.document()));
         QWidget *ours = bench.focus();
         Steps o, b, warm;
+        Bench::calm();
         typeAlternately(ours, &bare, 20, warm, warm);
         typeAlternately(ours, &bare, 300, o, b, 20);
         stepRows("typing 300 keys mid " + std::to_string(mb) + " MB", o, b, mb == 1 ? 1.3 : 1.3);
@@ -321,6 +330,7 @@ void sectionUndo(Bench &bench)
         }
     }
     const int bareSteps = bare.document()->availableUndoSteps();
+    Bench::calm();
     Steps o, b;
     for (int i = 0; i < kSteps; ++i) {
         o.ms.push_back(keyStep(ours, Qt::Key_Z, Qt::ControlModifier));
@@ -342,6 +352,7 @@ void sectionPageDown(Bench &bench)
     Bare bare(text, doc->rtbText()->view());
     Steps o, b;
     QWidget *ours = bench.focus();
+    Bench::calm();
     for (int i = 0; i < 200; ++i) {
         o.ms.push_back(keyStep(ours, Qt::Key_PageDown));
         b.ms.push_back(keyStep(&bare, Qt::Key_PageDown));
@@ -368,7 +379,9 @@ void sectionPreview(Bench &bench)
     bare.caretTo(middle(bare.document()));
     QWidget *ours = bench.focus();
     Steps warm, before, bareBefore;
+    Bench::calm();
     typeAlternately(ours, &bare, 20, warm, warm);
+    Bench::calm();
     const double idleBefore = idleRate(2000);
     typeAlternately(ours, &bare, 200, before, bareBefore, 20);
 
@@ -378,8 +391,7 @@ void sectionPreview(Bench &bench)
     const bool shown = web && waitFor([web] { return !web->page()->isLoading() && web->url().isValid(); }, 60000);
     runFor(1000);
     postKey(bench.focus(), Qt::Key_F9);
-    settle();
-    runFor(1000);
+    Bench::calm();
     ours = bench.focus();
     const double idleAfter = idleRate(2000);
     const double saved = g_idleRate;
@@ -440,6 +452,7 @@ void sectionCompress(Bench &bench)
     const QString text = htmlText(10 * 1024 * 1024);
     frmDoc *doc = bench.open(writeFile(bench.folder.filePath(QStringLiteral("compress.htm")), text));
     const QString result = HtmlCompression::compress(text);
+    Bench::calm();
     double oursWall = 0;
     const double start = processMs();
     bench.frame->commands().run(QStringLiteral("compress"));

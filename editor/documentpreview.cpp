@@ -181,7 +181,8 @@ QWidget *DocumentPreview::ensureWeb()
 {
     if (m_wbWeb)
         return m_wbWeb;
-    m_webHost = PreviewBrowser::create(m_doc, &m_wbWeb);
+    // Like a new window's browser, it shows the start page first.
+    m_webHost = PreviewBrowser::create(m_doc, &m_wbWeb, QUrl::fromLocalFile(startPagePath()));
     if (!m_webHost)
         return nullptr;
     m_webHost->setObjectName(QStringLiteral("wbWebHost"));

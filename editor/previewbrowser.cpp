@@ -12,7 +12,7 @@
 
 namespace {
 
-using Create = QWidget *(*)(QWidget *, QWidget **);
+using Create = QWidget *(*)(QWidget *, QWidget **, const QUrl &);
 using Load = void (*)(QWidget *, const QUrl &, const QString &);
 using CanGoBack = bool (*)(QWidget *);
 
@@ -57,10 +57,10 @@ const Module &module()
 
 } // namespace
 
-QWidget *PreviewBrowser::create(QWidget *host, QWidget **browser)
+QWidget *PreviewBrowser::create(QWidget *host, QWidget **browser, const QUrl &start)
 {
     *browser = nullptr;
-    return module().create ? module().create(host, browser) : nullptr;
+    return module().create ? module().create(host, browser, start) : nullptr;
 }
 
 void PreviewBrowser::load(QWidget *browser, const QUrl &url, const QString &encoding)

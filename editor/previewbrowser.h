@@ -11,9 +11,9 @@ class QWidget;
 class PreviewBrowser
 {
 public:
-    // The browser in a widget for `host`'s layout (the browser has a window of its own);
-    // nullptr when the library cannot be loaded (the reason goes to the log).
-    static QWidget *create(QWidget *host, QWidget **browser);
+    // The browser, showing `start`, in a widget for `host`'s layout (the browser has a window
+    // of its own); nullptr when the library cannot be loaded (the reason goes to the log).
+    static QWidget *create(QWidget *host, QWidget **browser, const QUrl &start);
     // Shows the page; a page that does not declare its encoding is read in `encoding`.
     static void load(QWidget *browser, const QUrl &url, const QString &encoding);
     static bool canGoBack(QWidget *browser);
