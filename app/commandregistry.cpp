@@ -7,6 +7,7 @@
 #include "editor/documentpreview.h"
 #include "editor/compressioncommands.h"
 #include "editor/documenttexts.h"
+#include "editor/encodingcommands.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "editor/searchcommands.h"
@@ -42,6 +43,7 @@ enum class Row {
     HtmlMenu,     // the tag command menu, built from the tag tables
     WindowList,   // the open document windows
     NoMenu,       // the commands below are reached from elsewhere only
+    TagDialogs,   // a command for each fill-in dialog, opening it modal
 };
 
 struct CommandRow
@@ -53,6 +55,7 @@ struct CommandRow
     const char *shortcut;
     Group group;
     CommandHandler run;
+    const char *dialog = nullptr; // opens this tag dialog, modal, instead of run
 };
 
 CommandRow menu(const char *objectName, const char *caption)
@@ -89,6 +92,25 @@ CommandRow place(const char *id, const char *objectName, const char *caption, co
 CommandRow htmlMenu() { return {Row::HtmlMenu, nullptr, "mnuHtml", nullptr, nullptr, Group::Document, nullptr}; }
 CommandRow windowList() { return {Row::WindowList, nullptr, nullptr, nullptr, nullptr, Group::Always, nullptr}; }
 CommandRow noMenu() { return {Row::NoMenu, nullptr, nullptr, nullptr, nullptr, Group::Always, nullptr}; }
+CommandRow tagDialogs() { return {Row::TagDialogs, nullptr, nullptr, nullptr, nullptr, Group::Always, nullptr}; }
+
+// The dialog commands, made once from the dialogs' table and kept for the program's life
+// (commands point at their rows).
+const QList<CommandRow> &dialogRows()
+{
+    static const QList<CommandRow> rows = [] {
+        QList<CommandRow> list;
+        for (const TagDialogs::Entry &e : TagDialogs::entries())
+            list.append({Row::Command, e.name, e.actionName, e.caption, nullptr, Group::Document, nullptr, e.name});
+        return list;
+    }();
+    return rows;
+}
+
+bool runnable(const CommandRow &row)
+{
+    return row.run || row.dialog;
+}
 
 void insertAtCaret(frmDoc *doc, const QString &text)
 {
@@ -111,6 +133,12 @@ void closeWindow(frmMDI &, frmDoc *doc)
         sub->close();
 }
 
+template <TextEncoding encoding>
+void reopenIn(frmMDI &frame, frmDoc *)
+{
+    frame.files().reopenIn(encoding);
+}
+
 const CommandRow kCommands[] = {
     menu("mnuFile", "&Soubor"),
     submenu("mFnew", "&Nový"),
@@ -125,6 +153,18 @@ const CommandRow kCommands[] = {
     cmd("save", "mFsave", "&Uložit", "Ctrl+S", Group::Document, [](frmMDI &f, frmDoc *) { f.files().SaveDocument(); }),
     cmd("saveas", "mFsaveAs", "Uložit j&ako...", "Ctrl+J", Group::Document, [](frmMDI &f, frmDoc *) { f.files().SaveDocumentAs(); }),
     cmd("saveAll", "mFsaveAll", "Uložit vše", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { f.files().SaveAll(); }),
+    cmd("saveInEncoding", "mFsaveEncoding", "Uložit v kó&dování...", nullptr, Group::Document, [](frmMDI &f, frmDoc *d) {
+        EncodingCommands::saveIn(*d, &f, [&f] { return f.files().SaveDocument(); }); }),
+    submenu("mFreopen", "Znovu otevřít &v kódování"),
+    cmd("reopenUtf8", "mFreopenUtf8", "UTF-8", nullptr, Group::Document, reopenIn<TextEncoding::Utf8>),
+    cmd("reopenWindows1250", "mFreopenWindows1250", "Windows-1250", nullptr, Group::Document, reopenIn<TextEncoding::Windows1250>),
+    cmd("reopenIso88592", "mFreopenIso88592", "ISO-8859-2", nullptr, Group::Document, reopenIn<TextEncoding::Iso8859_2>),
+    cmd("reopenCp852", "mFreopenCp852", "CP852 (DOS)", nullptr, Group::Document, reopenIn<TextEncoding::Cp852>),
+    cmd("reopenIso88591", "mFreopenIso88591", "ISO-8859-1", nullptr, Group::Document, reopenIn<TextEncoding::Iso8859_1>),
+    cmd("reopenWindows1252", "mFreopenWindows1252", "Windows-1252", nullptr, Group::Document, reopenIn<TextEncoding::Windows1252>),
+    cmd("reopenKoi8R", "mFreopenKoi8R", "KOI8-R", nullptr, Group::Document, reopenIn<TextEncoding::Koi8R>),
+    cmd("reopenWindows1251", "mFreopenWindows1251", "Windows-1251", nullptr, Group::Document, reopenIn<TextEncoding::Windows1251>),
+    endSubmenu(),
     separator(),
     cmd("mail", "mFmail", "Poslat jako E-mail...", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { DocumentPreview::of(d)->SendMail(); }),
     separator(),
@@ -249,32 +289,9 @@ const CommandRow kCommands[] = {
     place("about", "mFrameAbout", "O Lantora Web(u)..."),
 
     noMenu(),
-    // Tag dialogs: the id is the dialog's name in the tag tables.
-    cmd("frmHhtml", "dlgHhtml", "<HTML>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHhtml"); }),
-    cmd("frmHbase", "dlgHbase", "<BASE>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHbase"); }),
-    cmd("frmHlink", "dlgHlink", "<LINK>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHlink"); }),
-    cmd("frmHmeta", "dlgHmeta", "<META>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHmeta"); }),
-    cmd("frmHbody", "dlgHbody", "<BODY>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHbody"); }),
-    cmd("frmHa", "dlgHa", "<A>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHa"); }),
-    cmd("frmHimg", "dlgHimg", "<IMG>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHimg"); }),
-    cmd("frmHfont", "dlgHfont", "<FONT>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHfont"); }),
-    cmd("frmHhr", "dlgHhr", "<HR>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHhr"); }),
-    cmd("frmHol", "dlgHol", "<OL>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHol"); }),
-    cmd("frmHul", "dlgHul", "<UL>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHul"); }),
-    cmd("frmHtable", "dlgHtable", "<TABLE>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHtable"); }),
-    cmd("frmHframeset", "dlgHframeset", "<FRAMESET>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHframeset"); }),
-    cmd("frmHframe", "dlgHframe", "<FRAME>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHframe"); }),
-    cmd("frmHiframe", "dlgHiframe", "<IFRAME>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHiframe"); }),
-    cmd("frmHform", "dlgHform", "<FORM>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHform"); }),
-    cmd("frmHselect", "dlgHselect", "<SELECT>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHselect"); }),
-    cmd("frmHapplet", "dlgHapplet", "<APPLET>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHapplet"); }),
-    cmd("frmHobject", "dlgHobject", "<OBJECT>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHobject"); }),
-    cmd("frmHembed", "dlgHembed", "<EMBED>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHembed"); }),
-    cmd("frmHscript", "dlgHscript", "<SCRIPT>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHscript"); }),
-    cmd("frmHarea", "dlgHarea", "<AREA>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHarea"); }),
-    cmd("frmHstyle", "dlgHstyle", "<STYLE>", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHstyle"); }),
-    cmd("frmHtmlColor", "dlgHtmlColor", "HTML barvy", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHtmlColor"); }),
-    cmd("frmHtmlSymbols", "dlgHtmlSymbols", "Speciální HTML symboly", nullptr, Group::Document, [](frmMDI &f, frmDoc *) { openDialog(f, "frmHtmlSymbols"); }),
+    // A command for each tag dialog, made from the dialogs' own table; the id is the dialog's
+    // name in the tag tables.
+    tagDialogs(),
     cmd("frmHtmlSymbolsModeless", "dlgHtmlSymbolsModeless", "HTML symboly...", nullptr, Group::Document,
         [](frmMDI &f, frmDoc *) { openDialog(f, "frmHtmlSymbols", false); }),
 };
@@ -335,7 +352,17 @@ void CommandRegistry::build()
     QWidget *owner = &m_frame;
     QMenu *top = nullptr;
     QMenu *target = nullptr;
+    QList<const CommandRow *> rows;
     for (const CommandRow &row : kCommands) {
+        if (row.row != Row::TagDialogs) {
+            rows << &row;
+            continue;
+        }
+        for (const CommandRow &dialogRow : dialogRows())
+            rows << &dialogRow;
+    }
+    for (const CommandRow *rowPointer : std::as_const(rows)) {
+        const CommandRow &row = *rowPointer;
         const QString name = row.objectName ? QString::fromLatin1(row.objectName) : QString();
         const QString caption = row.caption ? QString::fromUtf8(row.caption) : QString();
         const QString id = row.id ? QString::fromLatin1(row.id) : QString();
@@ -353,6 +380,7 @@ void CommandRegistry::build()
             QMenu *sub = top->addMenu(caption);
             sub->setObjectName(name);
             sub->menuAction()->setObjectName(name);
+            m_byName.insert(name, sub->menuAction());
             target = sub;
             break;
         }
@@ -379,6 +407,8 @@ void CommandRegistry::build()
         }
         case Row::NoMenu:
             top = target = nullptr;
+            break;
+        case Row::TagDialogs: // replaced by the dialogs' rows above
             break;
         case Row::Command:
         case Row::Check:
@@ -435,25 +465,28 @@ QAction *CommandRegistry::menuAction(const QString &objectName) const
 bool CommandRegistry::isBuilt(const QString &id) const
 {
     const Command *command = m_commands.value(id);
-    return command && command->row->run;
+    return command && runnable(*command->row);
 }
 
 bool CommandRegistry::run(const QString &id)
 {
     const Command *command = m_commands.value(id);
-    if (!command || !command->row->run || !command->action->isEnabled())
+    if (!command || !runnable(*command->row) || !command->action->isEnabled())
         return false;
     frmDoc *doc = m_frame.ActiveForm();
     if (!doc && command->row->group != Group::Always)
         return false;
-    command->row->run(m_frame, doc);
+    if (command->row->dialog)
+        openDialog(m_frame, command->row->dialog);
+    else
+        command->row->run(m_frame, doc);
     return true;
 }
 
 void CommandRegistry::refresh(frmDoc *doc)
 {
     for (Command *command : std::as_const(m_ordered)) {
-        const bool on = command->row->run && groupEnabled(command->row->group, doc);
+        const bool on = runnable(*command->row) && groupEnabled(command->row->group, doc);
         command->action->setEnabled(on);
         for (QAction *m : std::as_const(command->mirrors))
             m->setEnabled(on);

@@ -1,10 +1,12 @@
 #include "app/documentfiles.h"
 
 #include "app/fileprogresswindow.h"
-#include "app/frmmdi.h"
+#include "app/documenthost.h"
 #include "colour/sourcecolouring.h"
 #include "app/statuspanels.h"
+#include "editor/documentdialogfilter.h"
 #include "editor/documenttexts.h"
+#include "editor/encodingquestions.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "platform/services.h"
@@ -15,23 +17,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-QString DocumentFiles::dialogFilter()
-{
-    return QStringLiteral(
-        "ASA FIles (*.asa)|*.asa|ASP Files (*.asp)|*.asp|CGI Files (*.cgi)|*.cgi|CSS Files (*.css)|*.css|"
-        "DTD Files (*.dtd)|*.dtd|HTML Files (*.htm)|*.htm|HTML Files2 (*.html)|*.html|Java Files (*.java)|*.java|"
-        "JavaScript (*.js)|*.js|Perl Files (*.pl)|*.pl|PHP Files (*.php)|*.php|PHP Files2 (*.phtml)|*.phtml|"
-        "SHTML Files (*.shtml)|*.shtml|SQL Database (*.sql)|*.sql|VB Script (*.vb)|*.vb|VB Script2 (*.vbs)|*.vbs|"
-        "VRML Files (*.wrl)|*.wrl|XML Files (*.xml)|*.xml|XSL Files (*.xsl)|*.xsl|Rich Text Files (*.rtf)|*.rtf|"
-        "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-}
-
 Services::FileDialog DocumentFiles::fileDialog(const QString &title)
 {
     Services::FileDialog request;
     request.title = title;
-    request.filter = dialogFilter();
-    request.filterIndex = kFilterIndex;
+    request.filter = DocumentDialogFilter::filter();
+    request.filterIndex = DocumentDialogFilter::kDefaultIndex;
     request.defaultSuffix = QStringLiteral("htm");
     return request;
 }
@@ -90,7 +81,7 @@ bool DocumentFiles::openPath(const QString &path)
         activate(open);
         return true;
     }
-    FileProgressWindow progress(&m_frame, QStringLiteral("Otevírání souboru „%1“...").arg(path));
+    FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
     // Reading and decoding take about two fifths of the time, the text control the rest.
     const ReadResult read = readDocumentFile(path, progressPart(progress.callback(), 0, 0.4));
     if (!read.ok) {
@@ -120,6 +111,7 @@ bool DocumentFiles::openPath(const QString &path)
     opened.unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
     opened.binary = read.binary;
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
+    tellEncoding(path, read);
     if (read.binary)
         services().message(QStringLiteral("Soubor „%1“ nevypadá jako text: není v UTF-8 a obsahuje "
                                           "mnoho řídicích znaků (jako obrázek nebo archiv).\n\n"
@@ -127,6 +119,52 @@ bool DocumentFiles::openPath(const QString &path)
                                           "program zeptá, protože uložení může soubor poškodit.")
                                .arg(path),
                            Services::Buttons::Ok, Services::Icon::Warning);
+    return true;
+}
+
+void DocumentFiles::tellEncoding(const QString &path, const ReadResult &read)
+{
+    if (!read.encodingNote.isEmpty())
+        m_frame.statusPanels()->showMessage(read.encodingNote, 15000);
+    if (read.keptBadBytes > 0)
+        services().message(QStringLiteral("Soubor „%1“ je v UTF-8 až na %2 bajtů, které znakem UTF-8 nejsou "
+                                          "(první na řádku %3).\n\nOtevřel se jako UTF-8; tyto bajty "
+                                          "zůstávají beze změny a uloží se tak, jak byly.")
+                               .arg(path)
+                               .arg(read.keptBadBytes)
+                               .arg(read.firstBadByteLine),
+                           Services::Buttons::Ok, Services::Icon::Warning);
+}
+
+bool DocumentFiles::reopenIn(TextEncoding encoding)
+{
+    frmDoc *doc = m_frame.ActiveForm();
+    if (!doc || DocumentTexts::isNeverSaved(doc->caption()))
+        return false;
+    const QString path = doc->caption();
+    if (doc->isModified()
+        && services().message(QStringLiteral("Dokument „%1“ obsahuje neuložené změny.\n\nZnovu jej načíst "
+                                             "v kódování %2? Změny se tím ztratí.")
+                                  .arg(QFileInfo(path).fileName(), TextEncodings::name(encoding)),
+                              Services::Buttons::YesNoDefaultNo, Services::Icon::Question)
+               != Services::Answer::Yes)
+        return false;
+    FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
+    const ReadResult read = readDocumentFileAs(path, encoding, progressPart(progress.callback(), 0, 0.4));
+    if (!read.ok) {
+        if (read.problem.kind != FileProblem::Kind::Cancelled)
+            services().message(openFailure(path, read.error), Services::Buttons::Ok, Services::Icon::Critical);
+        return false;
+    }
+    progress.setLabel(QStringLiteral("Zobrazování textu souboru „%1“...").arg(path));
+    if (!doc->loadContent(read, progressPart(progress.callback(), 0.4, 1)))
+        return false;
+    doc->setModified(false);
+    OpenedFile &opened = m_opened[doc];
+    opened = OpenedFile{};
+    opened.loaded = FileStamp::of(path);
+    opened.binary = read.binary;
+    tellEncoding(path, read);
     return true;
 }
 
@@ -207,7 +245,7 @@ void DocumentFiles::checkOnDisk(frmDoc *doc)
                                                             : Services::Buttons::YesNo;
         const bool reload = services().message(question.arg(name), buttons, Services::Icon::Question)
                             == Services::Answer::Yes;
-        FileProgressWindow progress(&m_frame, QStringLiteral("Otevírání souboru „%1“...").arg(path));
+        FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
         const ReadResult read = reload ? readDocumentFile(path, progressPart(progress.callback(), 0, 0.4))
                                        : ReadResult{};
         if (read.ok)
@@ -219,6 +257,7 @@ void DocumentFiles::checkOnDisk(frmDoc *doc)
             it->rtf = read.isRtf;
             it->unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
             it->binary = read.binary;
+            tellEncoding(path, read);
         } else {
             // A cancel keeps the text in the window, as No does.
             if (!read.error.isEmpty() && read.problem.kind != FileProblem::Kind::Cancelled)
@@ -309,9 +348,9 @@ bool DocumentFiles::confirmSave(frmDoc &doc, const QString &path)
 
 bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)
 {
-    if (!confirmSave(doc, path))
+    if (!confirmSave(doc, path) || !EncodingQuestions::beforeSave(doc, path))
         return false;
-    FileProgressWindow progress(&m_frame, QStringLiteral("Ukládání souboru „%1“...").arg(path));
+    FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Ukládání souboru „%1“...").arg(path));
     const WriteResult result = doc.writeContent(path, progress.callback());
     if (!result.ok) {
         // A failed write keeps the marker: the text on screen is still not on disk.

@@ -10,17 +10,14 @@
 #include <optional>
 
 class frmDoc;
-class frmMDI;
+class DocumentHost;
 
 // The document commands shared by the frame and every document window: new, open, save,
 // save as, save all, close all. They act on the frame's active document window.
 class DocumentFiles
 {
 public:
-    explicit DocumentFiles(frmMDI &frame) : m_frame(frame) {}
-
-    static QString dialogFilter();
-    static constexpr int kFilterIndex = 6;
+    explicit DocumentFiles(DocumentHost &frame) : m_frame(frame) {}
 
     frmDoc *NewDocument();
     frmDoc *NewHtml(bool fromFrameMenu);
@@ -32,6 +29,8 @@ public:
     // Tells the user when another program changed or removed the window's file since it was
     // read or saved, and reloads it or keeps the text as they choose.
     void checkOnDisk(frmDoc *doc);
+    // Reads the active window's file again in the given encoding (asks first when modified).
+    bool reopenIn(TextEncoding encoding);
     // False when the document is still unsaved afterwards (cancelled or failed).
     bool SaveDocument();
     bool SaveDocumentAs();
@@ -50,6 +49,7 @@ private:
     };
 
     static QString openFailure(const QString &path, const QString &reason);
+    void tellEncoding(const QString &path, const ReadResult &read);
 
     static Services::FileDialog fileDialog(const QString &title);
     bool saveTo(frmDoc &doc, const QString &path);
@@ -59,7 +59,7 @@ private:
     void closeUnfilled();
     void forgetClosedDocuments();
 
-    frmMDI &m_frame;
+    DocumentHost &m_frame;
     qint32 m_documentCounter = 0;
     QString m_proposedName;
     QHash<const frmDoc *, OpenedFile> m_opened;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/fileaccess.h"
+#include "platform/fileaccess.h"
 
 #include <QString>
 

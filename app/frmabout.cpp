@@ -1,6 +1,7 @@
 #include "app/frmabout.h"
+#include "settings/programversion.h"
 
-#include "app/webaddress.h"
+#include "settings/webaddress.h"
 #include "platform/services.h"
 
 #include <QCoreApplication>
@@ -27,19 +28,10 @@ QLabel *linkLabel(const QString &text, QWidget *parent, const QString &target)
 
 } // namespace
 
-QString frmAbout::versionText()
-{
-    // Whole numbers, so a revision written 0021 reads 21.
-    return QStringLiteral("%1.%2.%3")
-        .arg(LANTORA_VERSION_MAJOR)
-        .arg(LANTORA_VERSION_MINOR)
-        .arg(LANTORA_VERSION_PATCH);
-}
-
 QString frmAbout::mailtoAddress()
 {
     return QStringLiteral("mailto:") + WebAddress::mailbox()
-        + QStringLiteral("?subject=CZ - Lantora Web v") + versionText();
+        + QStringLiteral("?subject=CZ - Lantora Web v") + ProgramVersion::text();
 }
 
 frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
@@ -55,7 +47,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::MSWindowsFi
     layout->addWidget(product);
     layout->addWidget(new QLabel(
         QStringLiteral("HTML editor pro tvorbu vašich Internetových stránek, lehce a rychle."), this));
-    auto *version = new QLabel(QStringLiteral("Verze: ") + versionText(), this);
+    auto *version = new QLabel(QStringLiteral("Verze: ") + ProgramVersion::text(), this);
     version->setObjectName(QStringLiteral("lblVersion"));
     layout->addWidget(version);
     auto *contact = new QFormLayout;

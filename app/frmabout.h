@@ -11,6 +11,5 @@ public:
     explicit frmAbout(QWidget *parent = nullptr);
 
     // Major, minor and revision joined by "." (1.00.0021 reads 1.0.21).
-    static QString versionText();
     static QString mailtoAddress();
 };

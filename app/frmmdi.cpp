@@ -1,17 +1,18 @@
 #include "app/frmmdi.h"
 
-#include "app/colornumber.h"
+#include "settings/colornumber.h"
 #include "app/commandregistry.h"
 #include "app/documentfiles.h"
 #include "app/frmabout.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/recoveryguard.h"
-#include "app/settingskeys.h"
-#include "app/webaddress.h"
+#include "settings/settingskeys.h"
+#include "settings/webaddress.h"
 #include "app/windowarrangement.h"
 #include "colour/sourcecolouring.h"
 #include "editor/documentpreview.h"
 #include "editor/documenttexts.h"
+#include "editor/encodingpanel.h"
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
 #include "panel/filebrowserpanel.h"
@@ -156,6 +157,10 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 
     m_status = new StatusPanels(this);
     setStatusBar(m_status);
+    m_encodingPanel = new EncodingPanel(m_status);
+    m_status->addPermanentWidget(m_encodingPanel);
+    m_encodingPanel->choices()->addAction(m_commands->menuAction(QStringLiteral("mFreopen")));
+    m_encodingPanel->choices()->addAction(m_commands->action(QStringLiteral("saveInEncoding")));
     m_bars = {m_tbarMain, m_tbarHtml, m_tbAtribut, m_tbarWeb, m_status};
     connect(m_status, &StatusPanels::PanelClick, this, &frmMDI::onPanelClick);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
@@ -359,6 +364,10 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
         m_commands->editMenu()->popup(at);
     });
     connect(doc, &frmDoc::closed, this, [this, doc] { terminateDocument(doc); });
+    connect(doc, &frmDoc::formatChanged, this, [this, doc] {
+        if (ActiveForm() == doc)
+            m_encodingPanel->showFormat(&doc->format());
+    });
     m_recovery->watch(doc);
     doc->setSaveHandler([this](frmDoc &d) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(d.parentWidget()))
@@ -367,7 +376,7 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
     });
 
     m_colouring->adopt(doc);
-    new DocumentPreview(*this, doc);
+    new DocumentPreview(m_previewHost, doc);
 
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -408,6 +417,7 @@ void frmMDI::activateDocument(frmDoc *doc)
                            DocumentTexts::isNeverSaved(doc->caption()) ? QStringLiteral(" 0 kB")
                                                                        : fileSizeTextForPath(doc->caption()));
     setDocumentCommandsEnabled(true);
+    m_encodingPanel->showFormat(&doc->format());
     m_status->setPanelEnabled(StatusPanels::Panel::Modified, doc->isModified());
     m_commands->refresh(doc);
     doc->EnableUndoRedo();
@@ -427,6 +437,7 @@ void frmMDI::terminateDocument(frmDoc *doc)
     m_status->setPanelText(StatusPanels::Panel::Lines, QStringLiteral(" 0 řádků"));
     m_status->setPanelText(StatusPanels::Panel::FileSize, QStringLiteral(" 0 kB"));
     m_status->setPanelText(StatusPanels::Panel::Ccode, QString());
+    m_encodingPanel->showFormat(nullptr);
     m_status->setPanelEnabled(StatusPanels::Panel::Modified, false);
 }
 
@@ -577,7 +588,7 @@ void frmMDI::writeSettings()
     SettingsKeys::write(SettingsKeys::AppWindowState, QString::number(state));
     for (const BarRow &row : kBars) {
         if (row.key)
-            SettingsKeys::write(*row.key, isBarVisible(row.bar) ? QStringLiteral("True") : QStringLiteral("False"));
+            SettingsKeys::writeBool(*row.key, isBarVisible(row.bar));
     }
     SettingsKeys::write(SettingsKeys::ToolsWebWidth, QString::number(m_sideWidth.twips(), 'g', 7));
     SettingsKeys::write(SettingsKeys::FileDirPath, m_webPanel->fileBrowser()->folder());

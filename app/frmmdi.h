@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/documenthost.h"
 #include "app/sidepanelwidth.h"
 #include "app/statuspanels.h"
 #include "app/windowarrangement.h"
 #include "editor/frmdoc.h"
-#include "panel/framepanelhost.h"
+#include "app/framepanelhost.h"
+#include "app/framepreviewhost.h"
 
 #include <QMainWindow>
 
@@ -19,17 +21,18 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class DocumentFiles;
+class EncodingPanel;
 class SourceColouring;
 class WebPanel;
 
 // The main frame: assembles the bars, the side panel, the document area and the menus, and
 // ties each document window's signals to them.
-class frmMDI : public QMainWindow
+class frmMDI : public QMainWindow, public DocumentHost
 {
     Q_OBJECT
 
 public:
-    enum class Bar { Main, Html, Attribute, Web, Status };
+    using Bar = PreviewHost::Bar;
     using Arrange = ArrangeMode;
 
     explicit frmMDI(QWidget *parent = nullptr);
@@ -43,18 +46,18 @@ public:
     void MinusBarFile();
     double sidePanelTwips() const { return m_sideWidth.twips(); }
 
-    frmDoc *ActiveForm() const;
-    QList<frmDoc *> documents() const;
-    QMdiArea *mdiArea() const { return m_mdi; }
-    QMdiSubWindow *addDocument(frmDoc *doc);
+    frmDoc *ActiveForm() const override;
+    QList<frmDoc *> documents() const override;
+    QMdiArea *mdiArea() const override { return m_mdi; }
+    QMdiSubWindow *addDocument(frmDoc *doc) override;
+    QWidget *dialogParent() override { return this; }
     DocumentFiles &files() { return *m_files; }
-    SourceColouring &colouring() { return *m_colouring; }
-    StatusPanels *statusPanels() const { return m_status; }
+    SourceColouring &colouring() override { return *m_colouring; }
+    StatusPanels *statusPanels() const override { return m_status; }
     WebPanel *webPanel() const { return m_webPanel; }
     CommandRegistry &commands() const { return *m_commands; }
     RecoveryGuard &recovery() const { return *m_recovery; }
-    // The look of a new document window, as the settings give it.
-    frmDoc::Look editorLook() const;
+    frmDoc::Look editorLook() const override;
 
     bool isBarVisible(Bar bar) const;
     void setBarVisible(Bar bar, bool visible);
@@ -106,8 +109,10 @@ private:
     QWidget *m_tbarWeb = nullptr;
     QTabWidget *m_tsWeb = nullptr;
     FramePanelHost m_panelHost{*this};
+    FramePreviewHost m_previewHost{*this};
     WebPanel *m_webPanel = nullptr;
     StatusPanels *m_status = nullptr;
+    EncodingPanel *m_encodingPanel = nullptr;
     std::array<QWidget *, 5> m_bars{}; // in the order of Bar
     SidePanelWidth m_sideWidth;
     bool m_unloaded = false;

@@ -1,5 +1,5 @@
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/recoveryguard.h"
 #include "app/startup.h"
 #include "app/documentfiles.h"

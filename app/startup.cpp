@@ -2,7 +2,7 @@
 
 #include "app/frmmdi.h"
 #include "app/frmsplash.h"
-#include "app/settingskeys.h"
+#include "settings/settingskeys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

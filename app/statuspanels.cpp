@@ -1,6 +1,6 @@
 #include "app/statuspanels.h"
 
-#include "app/webaddress.h"
+#include "settings/webaddress.h"
 #include "editor/documenttexts.h"
 #include "platform/services.h"
 

@@ -2,7 +2,7 @@
 // next to a bare QPlainTextEdit taking the same text, and a 10 MB style sheet in the style
 // builder next to a bare QPlainTextEdit's setPlainText. Prints medians and ratios; run by hand
 // (offscreen).
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "editor/richtextbox.h"
 #include "platform/silentservices.h"
 #include "tags/tabletag.h"

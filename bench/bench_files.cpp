@@ -8,7 +8,7 @@
 // every 5 ms). Run by hand, offscreen: bench_files [program]
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "editor/documentfile.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"

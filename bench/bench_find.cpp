@@ -4,7 +4,7 @@
 // thread (offscreen painting happens here too): other work on a shared machine does not
 // move them.
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "bench/cputime.h"
 #include "editor/compressioncommands.h"
 #include "app/documentfiles.h"

@@ -2,7 +2,7 @@
 // same work in the same run. Prints figures and ratios; run by hand (offscreen):
 //   bench_preview windows | webpage | printview
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/documentfiles.h"
 #include "editor/documentpreview.h"
 #include "editor/frmdoc.h"

@@ -2,7 +2,7 @@
 // to a bare QPlainTextEdit holding the same text in the same run. Prints one table of
 // medians and ratios of processor time; run by hand (offscreen). Sections: type undo open replace rtf.
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/documentfiles.h"
 #include "bench/cputime.h"
 #include "editor/frmdoc.h"

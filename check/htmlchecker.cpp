@@ -1,5 +1,7 @@
 #include "check/htmlchecker.h"
 
+#include "editor/charsetdeclaration.h"
+
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
 
@@ -81,12 +83,32 @@ HtmlCheckResult checkHtml(const QString &text, const HtmlCheckOptions &options, 
         TidyBuffer output;
         tidyBufInit(&output);
         if (tidySaveBuffer(d, &output) >= 0 && output.bp) {
-            result.tidied = QString::fromUtf8(reinterpret_cast<const char *>(output.bp), int(output.size));
+            result.tidied = keepCharsetDeclarations(
+                text, QString::fromUtf8(reinterpret_cast<const char *>(output.bp), int(output.size)));
             result.produced = true;
         }
         tidyBufFree(&output);
     }
     return result;
+}
+
+QString keepCharsetDeclarations(const QString &original, const QString &tidied)
+{
+    // The checker reads our text as UTF-8 and says so in the page; the file keeps its own
+    // encoding, so the page must keep naming that one.
+    const QList<CharsetDeclaration> written = findCharsetDeclarations(original);
+    QList<CharsetDeclaration> now = findCharsetDeclarations(tidied);
+    if (written.isEmpty() || now.isEmpty())
+        return tidied;
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        out += QStringView(tidied).sliced(from, now[i].start - from);
+        out += written[std::min(i, written.size() - 1)].label;
+        from = now[i].start + now[i].length;
+    }
+    out += QStringView(tidied).sliced(from);
+    return out;
 }
 
 QString severityName(FindingSeverity severity)

@@ -34,6 +34,9 @@ struct HtmlCheckResult
 // Safe to call from any thread: each call owns its own checker.
 HtmlCheckResult checkHtml(const QString &text, const HtmlCheckOptions &options, bool tidy = false);
 
+// `tidied` with each encoding declaration naming what the same place in `original` named.
+QString keepCharsetDeclarations(const QString &original, const QString &tidied);
+
 // "chyba", "varování", "přístupnost".
 QString severityName(FindingSeverity severity);
 

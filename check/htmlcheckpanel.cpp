@@ -9,8 +9,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QThread>
 #include <QTreeWidget>
@@ -59,6 +61,8 @@ HtmlCheckPanel::HtmlCheckPanel(frmDoc *doc) : QWidget(doc), m_doc(doc)
         if (index >= 0 && index < m_findings.size())
             goTo(m_findings[index].line, m_findings[index].column);
     });
+    // A tidied text replaces the whole document: it must not land on a text typed since.
+    connect(doc->rtbText(), &RichTextBox::Change, this, [this] { m_changedSinceRun = true; });
     // Docked under the text, inside the window.
     if (auto *column = qobject_cast<QVBoxLayout *>(doc->layout()))
         column->addWidget(this);
@@ -75,6 +79,7 @@ void HtmlCheckPanel::run(bool tidy)
 {
     const int generation = ++m_generation;
     const QString text = m_doc->rtbText()->Text();
+    m_changedSinceRun = false;
     const HtmlCheckOptions options = HtmlCheckSettings::read();
     show();
     m_busy->show();
@@ -113,7 +118,13 @@ void HtmlCheckPanel::onResult(int generation, bool tidy, const HtmlCheckResult &
     m_cancel->hide();
     m_list->setEnabled(true);
     m_findings = result.findings;
-    if (tidy && result.produced) {
+    if (tidy && result.produced && m_changedSinceRun) {
+        m_note = QStringLiteral("Text se během úklidu HTML změnil: výsledek úklidu nebyl použit, "
+                                "napsaný text zůstává. Spusťte úklid znovu.");
+        if (auto *frame = qobject_cast<QMainWindow *>(window()))
+            frame->statusBar()->showMessage(m_note, 8000);
+        hide();
+    } else if (tidy && result.produced) {
         m_doc->rtbText()->setText(withCrLf(result.tidied));
         hide();
     } else {

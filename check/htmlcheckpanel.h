@@ -26,6 +26,8 @@ public:
     bool isBusy() const { return m_generation != m_finished; }
     void cancel();
     const QVector<HtmlFinding> &findings() const { return m_findings; }
+    // What the status bar was last told (a tidied text dropped because the text changed).
+    QString note() const { return m_note; }
 
 signals:
     // A run ended (not after a cancel).
@@ -45,6 +47,8 @@ private:
     QLabel *m_busy;
     QPushButton *m_cancel;
     QVector<HtmlFinding> m_findings;
+    QString m_note;
+    bool m_changedSinceRun = false;
     int m_generation = 0;
     int m_finished = 0;
 };

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "app/settingskeys.h"
+#include "settings/settingskeys.h"
 #include "check/htmlchecker.h"
 
 // The HTML checker's options in the settings file's own section.
 namespace HtmlCheckSettings {
 
-using T = SettingType;
-inline constexpr SettingKey Xhtml{"HtmlCheck", "Xhtml", "False", T::Bool};
-inline constexpr SettingKey IndentSpaces{"HtmlCheck", "IndentSpaces", "2", T::Integer, 0, 16};
-inline constexpr SettingKey Accessibility{"HtmlCheck", "Accessibility", "0", T::Integer, 0, 3};
-inline constexpr SettingKey WrapColumn{"HtmlCheck", "WrapColumn", "0", T::Integer, 0, 100000};
+inline constexpr const SettingKey &Xhtml = SettingsKeys::HtmlCheckXhtml;
+inline constexpr const SettingKey &IndentSpaces = SettingsKeys::HtmlCheckIndentSpaces;
+inline constexpr const SettingKey &Accessibility = SettingsKeys::HtmlCheckAccessibility;
+inline constexpr const SettingKey &WrapColumn = SettingsKeys::HtmlCheckWrapColumn;
 
 inline HtmlCheckOptions read()
 {
@@ -24,7 +23,7 @@ inline HtmlCheckOptions read()
 
 inline void write(const HtmlCheckOptions &o)
 {
-    SettingsKeys::write(Xhtml, o.xhtml ? QStringLiteral("True") : QStringLiteral("False"));
+    SettingsKeys::writeBool(Xhtml, o.xhtml);
     SettingsKeys::write(IndentSpaces, QString::number(o.indentSpaces));
     SettingsKeys::write(Accessibility, QString::number(o.accessibility));
     SettingsKeys::write(WrapColumn, QString::number(o.wrapColumn));

@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 
-#include "app/settingskeys.h"
+#include "settings/settingskeys.h"
 #include "colour/lazyhighlighter.h"
 #include "colour/viewportcolouring.h"
 #include "editor/documenttexts.h"
@@ -21,7 +21,7 @@ SourceColouring::SourceColouring(QObject *parent) : QObject(parent)
 void SourceColouring::setEnabled(bool enabled)
 {
     m_enabled = enabled;
-    SettingsKeys::write(SettingsKeys::SourceColouring, enabled ? QStringLiteral("True") : QStringLiteral("False"));
+    SettingsKeys::writeBool(SettingsKeys::SourceColouring, enabled);
     m_docs.removeAll(nullptr);
     for (const QPointer<frmDoc> &doc : std::as_const(m_docs))
         apply(doc);

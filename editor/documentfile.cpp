@@ -1,7 +1,7 @@
 #include "editor/documentfile.h"
 
+#include "editor/encodingdetector.h"
 #include "editor/linebreaks.h"
-#include "platform/cp1250.h"
 #include "rtf/rtfdocumentreader.h"
 
 #include <QFile>
@@ -16,14 +16,6 @@
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-
-// A file whose owner may not write it counts as read-only, as the read-only attribute would,
-// even for root; QSaveFile alone would replace it because it only needs the folder.
-bool isReadOnlyFile(const QFileInfo &info)
-{
-    return info.exists() && info.isFile()
-           && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
-}
 
 // Decoding and encoding go in slices of this many units, with progress between them.
 constexpr qsizetype kSlice = qsizetype(1) << 20;
@@ -65,14 +57,21 @@ Decoded decodeUtf8Strict(QByteArrayView bytes, QString *text, ProgressSteps &ste
     return Decoded::Valid;
 }
 
-Decoded decodeCp1250(const QByteArray &bytes, QString *text, ProgressSteps &steps)
+// Slices of whole bytes: a single-byte code page, or UTF-8 with the bad bytes kept (cut where a
+// character starts, as for the strict decoder).
+Decoded decodeInSlices(QByteArrayView bytes, TextEncoding encoding, QString *text, ProgressSteps &steps)
 {
+    const bool singleByte = TextEncodings::isSingleByte(encoding);
     QString out;
     out.reserve(bytes.size());
-    for (qsizetype from = 0; from < bytes.size(); from += kSlice) {
+    for (qsizetype from = 0; from < bytes.size();) {
         if (!steps.at(from))
             return Decoded::Cancelled;
-        out += Cp1250::decode(bytes.mid(from, kSlice));
+        const qsizetype to = singleByte ? std::min(bytes.size(), from + kSlice) : utf8SliceEnd(bytes, from);
+        const QByteArrayView slice = bytes.sliced(from, to - from);
+        out += singleByte ? TextEncodings::decodeSingleByte(encoding, slice)
+                          : TextEncodings::decodeUtf8Keeping(slice);
+        from = to;
     }
     *text = std::move(out);
     return Decoded::Valid;
@@ -146,13 +145,14 @@ std::optional<QByteArray> encodeUtf8(QStringView text, QByteArray prefix, Progre
         if (!steps.at(from))
             return std::nullopt;
         const qsizetype to = textSliceEnd(text, from);
-        bytes += text.sliced(from, to - from).toUtf8();
+        bytes += TextEncodings::encodeUtf8Keeping(text.sliced(from, to - from));
         from = to;
     }
     return bytes;
 }
 
-std::optional<QByteArray> encodeCp1250(QStringView text, bool *lossy, ProgressSteps &steps)
+std::optional<QByteArray> encodeSingleByte(QStringView text, TextEncoding encoding, bool *lossy,
+                                           ProgressSteps &steps)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
@@ -160,9 +160,10 @@ std::optional<QByteArray> encodeCp1250(QStringView text, bool *lossy, ProgressSt
         if (!steps.at(from))
             return std::nullopt;
         const qsizetype to = textSliceEnd(text, from);
-        bool sliceLossy = false;
-        bytes += Cp1250::encode(text.sliced(from, to - from).toString(), &sliceLossy);
-        *lossy = *lossy || sliceLossy;
+        if (!TextEncodings::encodeSingleByte(encoding, text.sliced(from, to - from), &bytes)) {
+            *lossy = true;
+            return bytes;
+        }
         from = to;
     }
     return bytes;
@@ -200,11 +201,19 @@ WriteResult WriteResult::failed(const FileProblem &problem)
     return result;
 }
 
-ReadResult decodeDocumentBytes(const QByteArray &bytes, const FileProgress &progress)
+namespace {
+
+// The 1-based line of a byte offset.
+qsizetype lineOfByte(const QByteArray &bytes, qsizetype offset)
+{
+    return std::count(bytes.cbegin(), bytes.cbegin() + std::max<qsizetype>(offset, 0), '\n') + 1;
+}
+
+ReadResult decodeAs(const QByteArray &bytes, std::optional<TextEncoding> forced, const FileProgress &progress)
 {
     ReadResult result;
     result.ok = true;
-    if (looksLikeRtf(bytes)) {
+    if (!forced && looksLikeRtf(bytes)) {
         result.isRtf = true;
         result.rtf = bytes;
         return result;
@@ -212,19 +221,36 @@ ReadResult decodeDocumentBytes(const QByteArray &bytes, const FileProgress &prog
     // Decoding is about half of the work, finding the line ends the rest.
     ProgressSteps steps(progressPart(progress, 0, 0.5), bytes.size());
     QString decoded;
-    Decoded outcome;
+    Decoded outcome = Decoded::Invalid;
     const bool hasBom = bytes.startsWith(kUtf8Bom);
-    if (const auto utf16 = utf16Encoding(bytes)) {
+    const QByteArrayView afterBom = QByteArrayView(bytes).sliced(hasBom ? kUtf8Bom.size() : 0);
+    const std::optional<TextEncoding> utf16 = utf16Encoding(bytes);
+    const bool wantsUtf8 = forced && !TextEncodings::isSingleByte(*forced);
+    if (utf16 && (!forced || forced == utf16)) {
         outcome = decodeUtf16(bytes, *utf16, &decoded, steps);
         result.format.encoding = *utf16;
-    } else if ((outcome = decodeUtf8Strict(QByteArrayView(bytes).sliced(hasBom ? kUtf8Bom.size() : 0),
-                                           &decoded, steps))
-               == Decoded::Valid) {
-        result.format.encoding = hasBom ? DocumentFormat::Encoding::Utf8Bom : DocumentFormat::Encoding::Utf8;
+    } else if ((!forced || wantsUtf8)
+               && (outcome = decodeUtf8Strict(afterBom, &decoded, steps)) == Decoded::Valid) {
+        result.format.encoding = hasBom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
     } else if (outcome == Decoded::Invalid) {
-        outcome = decodeCp1250(bytes, &decoded, steps);
-        result.format.encoding = DocumentFormat::Encoding::Windows1250;
-        result.binary = looksBinary(bytes);
+        EncodingGuess guess;
+        if (forced) {
+            guess.encoding = wantsUtf8 ? (hasBom ? TextEncoding::Utf8Bom : TextEncoding::Utf8) : *forced;
+            guess.keepsBadBytes = wantsUtf8;
+        } else {
+            guess = guessEncoding(bytes, hasBom);
+        }
+        result.format.encoding = guess.encoding;
+        result.encodingNote = guess.note;
+        if (guess.keepsBadBytes) {
+            const TextEncodings::Utf8Census census = TextEncodings::censusUtf8(afterBom, afterBom.size());
+            result.keptBadBytes = census.invalid;
+            result.firstBadByteLine = lineOfByte(bytes, census.firstInvalid);
+            outcome = decodeInSlices(afterBom, guess.encoding, &decoded, steps);
+        } else {
+            outcome = decodeInSlices(bytes, guess.encoding, &decoded, steps);
+            result.binary = looksBinary(bytes);
+        }
     }
     if (outcome == Decoded::Cancelled || !steps.finish())
         return ReadResult::cancelled();
@@ -238,6 +264,18 @@ ReadResult decodeDocumentBytes(const QByteArray &bytes, const FileProgress &prog
     return result;
 }
 
+} // namespace
+
+ReadResult decodeDocumentBytes(const QByteArray &bytes, const FileProgress &progress)
+{
+    return decodeAs(bytes, std::nullopt, progress);
+}
+
+ReadResult decodeDocumentBytesAs(const QByteArray &bytes, TextEncoding encoding, const FileProgress &progress)
+{
+    return decodeAs(bytes, encoding, progress);
+}
+
 ReadResult readDocumentFile(const QString &path, const FileProgress &progress)
 {
     // Reading the bytes is about a third of the work.
@@ -245,6 +283,14 @@ ReadResult readDocumentFile(const QString &path, const FileProgress &progress)
     if (!read.problem.ok())
         return ReadResult::failed(read.problem);
     return decodeDocumentBytes(read.bytes, progressPart(progress, 0.35, 1));
+}
+
+ReadResult readDocumentFileAs(const QString &path, TextEncoding encoding, const FileProgress &progress)
+{
+    FileBytes read = readRegularFile(path, kMaxDocumentBytes, progressPart(progress, 0, 0.35));
+    if (!read.problem.ok())
+        return ReadResult::failed(read.problem);
+    return decodeDocumentBytesAs(read.bytes, encoding, progressPart(progress, 0.35, 1));
 }
 
 std::optional<QByteArray> encodeDocumentText(const QString &text, const DocumentFormat &format,
@@ -258,23 +304,24 @@ std::optional<QByteArray> encodeDocumentText(const QString &text, const Document
     ProgressSteps steps(progressPart(progress, 0.6, 1), body->size());
     std::optional<QByteArray> bytes;
     switch (format.encoding) {
-    case DocumentFormat::Encoding::Windows1250: {
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+        bytes = encodeUtf16(*body, format.encoding, steps);
+        break;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+        break;
+    default: {
         bool lossy = false;
-        bytes = encodeCp1250(*body, &lossy, steps);
+        bytes = encodeSingleByte(*body, format.encoding, &lossy, steps);
         if (bytes && lossy) {
-            // With a BOM a browser reads the page as UTF-8 even where its meta tag still
-            // names windows-1250, and our own reader keeps the BOM on the next save.
-            actual.encoding = DocumentFormat::Encoding::Utf8Bom;
+            // Never a '?' for a character: the caller asks before it comes to this. With a BOM
+            // a browser reads the page as UTF-8 whatever its meta tag still names.
+            actual.encoding = TextEncoding::Utf8Bom;
             steps = ProgressSteps(progressPart(progress, 0.6, 1), body->size());
         }
         break;
     }
-    case DocumentFormat::Encoding::Utf16Le:
-    case DocumentFormat::Encoding::Utf16Be:
-        bytes = encodeUtf16(*body, format.encoding, steps);
-        break;
-    default:
-        break;
     }
     if (actual.encoding == DocumentFormat::Encoding::Utf8)
         bytes = encodeUtf8(*body, {}, steps);
@@ -305,13 +352,7 @@ WriteResult writeDocumentFile(const QString &path, const QString &crlfText, cons
 WriteResult writeDocumentBytes(const QString &path, const QByteArray &bytes, const FileProgress &progress)
 {
     WriteResult result;
-    const QFileInfo info(path);
-    if (info.isDir())
-        result.problem = FileProblem{FileProblem::Kind::Folder};
-    else if (isReadOnlyFile(info))
-        result.problem = FileProblem::system(EACCES);
-    else
-        result.problem = replaceFile(path, bytes, progress);
+    result.problem = writeOwnFile(path, bytes, progress);
     result.ok = result.problem.ok();
     result.error = result.problem.reason();
     return result;

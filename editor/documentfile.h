@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editor/fileaccess.h"
+#include "platform/fileaccess.h"
 #include "editor/lineends.h"
+#include "editor/textencoding.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -14,8 +15,7 @@
 
 struct DocumentFormat
 {
-    // Utf16Le/Utf16Be: with their byte-order mark, as read.
-    enum class Encoding { Utf8, Utf8Bom, Windows1250, Utf16Le, Utf16Be };
+    using Encoding = TextEncoding;
     Encoding encoding = Encoding::Utf8;
     bool crlf = false;     // the main line end is CR LF (else LF, or CR when lineEnds says so)
     LineEnds lineEnds;     // each break as read or last written; empty for a new document
@@ -45,6 +45,12 @@ struct ReadResult
     // Neither valid UTF-8 nor text (control bytes throughout, as in a picture): read as
     // Windows-1250 so that its bytes come back as they were, but the user should be told.
     bool binary = false;
+    // Where the encoding was a guess, what the status bar says about it.
+    QString encodingNote;
+    // UTF-8 holding this many bytes that are not (counted in the first megabytes): they are
+    // kept as they were, and the user should be told.
+    qsizetype keptBadBytes = 0;
+    qsizetype firstBadByteLine = 0;
 
     static ReadResult failed(const FileProblem &problem);
     static ReadResult cancelled() { return failed({FileProblem::Kind::Cancelled}); }
@@ -55,7 +61,7 @@ struct WriteResult
     bool ok = false;
     FileProblem problem;          // the old file is untouched when !ok (a cancel included)
     QString error;                // problem.reason(), for the user, when !ok
-    bool fellBackToUtf8 = false;  // the text held a character Windows-1250 cannot, so UTF-8 was written
+    bool fellBackToUtf8 = false;  // the text held a character the code page cannot, so UTF-8 was written
     DocumentFormat written;       // what is now on disk: the format to keep for the next save
 
     static WriteResult failed(const FileProblem &problem);
@@ -64,6 +70,8 @@ struct WriteResult
 
 // Only a regular file of at most kMaxDocumentBytes; `progress` may cancel the reading.
 ReadResult readDocumentFile(const QString &path, const FileProgress &progress = {});
+// The same, in the given encoding (see decodeDocumentBytesAs).
+ReadResult readDocumentFileAs(const QString &path, TextEncoding encoding, const FileProgress &progress = {});
 
 // crlfText may hold any mix of CR LF, lone CR and lone LF; a break keeps the form format.lineEnds
 // recorded for it, any other is written in the format's main style.
@@ -77,6 +85,10 @@ WriteResult writeDocumentBytes(const QString &path, const QByteArray &bytes,
 // Decoding and encoding without the file, for callers that already hold the bytes. A cancel
 // by `progress` gives the problem Cancelled, or no bytes.
 ReadResult decodeDocumentBytes(const QByteArray &bytes, const FileProgress &progress = {});
+// In the given encoding, whatever the bytes look like (a UTF-16 one needs its byte-order mark,
+// else the bytes are read as UTF-8). Every byte comes back as it was on writing.
+ReadResult decodeDocumentBytesAs(const QByteArray &bytes, TextEncoding encoding,
+                                 const FileProgress &progress = {});
 std::optional<QByteArray> encodeDocumentText(const QString &text, const DocumentFormat &format,
                                              DocumentFormat *written = nullptr,
                                              const FileProgress &progress = {});

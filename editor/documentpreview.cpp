@@ -1,23 +1,19 @@
 #include "editor/documentpreview.h"
 
-#include "app/commandregistry.h"
-#include "app/documentfiles.h"
-#include "app/frmmdi.h"
-#include "app/programfolder.h"
-#include "app/statuspanels.h"
+#include "settings/programfolder.h"
 #include "editor/documentfile.h"
+#include "editor/previewhost.h"
 #include "editor/documenttexts.h"
 #include "editor/frmdoc.h"
 #include "editor/mailtolink.h"
 #include "editor/previewbrowser.h"
 #include "editor/richtextbox.h"
+#include "editor/textencoding.h"
 #include "platform/services.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QFile>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QSaveFile>
 #include <QStyle>
 #include <QToolBar>
@@ -45,26 +41,12 @@ const DocButton kButtons[] = {
     {"full", "Celé okno", "full", QStyle::SP_TitleBarMaxButton, true},
 };
 
-// What the browser assumes for a page that does not declare its encoding: the encoding the
-// editor read the file in, so the page shows what the text shows.
-QString browserEncoding(DocumentFormat::Encoding encoding)
-{
-    switch (encoding) {
-    case DocumentFormat::Encoding::Windows1250: return QStringLiteral("windows-1250");
-    case DocumentFormat::Encoding::Utf16Le: return QStringLiteral("utf-16le");
-    case DocumentFormat::Encoding::Utf16Be: return QStringLiteral("utf-16be");
-    case DocumentFormat::Encoding::Utf8:
-    case DocumentFormat::Encoding::Utf8Bom: break;
-    }
-    return QStringLiteral("utf-8");
-}
-
-const frmMDI::Bar kFrameBars[] = {frmMDI::Bar::Main, frmMDI::Bar::Html, frmMDI::Bar::Attribute,
-                                  frmMDI::Bar::Web, frmMDI::Bar::Status};
+using Bar = PreviewHost::Bar;
+const Bar kFrameBars[] = {Bar::Main, Bar::Html, Bar::Attribute, Bar::Web, Bar::Status};
 
 } // namespace
 
-DocumentPreview::DocumentPreview(frmMDI &frame, frmDoc *doc)
+DocumentPreview::DocumentPreview(PreviewHost &frame, frmDoc *doc)
     : QObject(doc), m_frame(frame), m_doc(doc)
 {
     setObjectName(QStringLiteral("DocumentPreview"));
@@ -82,14 +64,13 @@ DocumentPreview::DocumentPreview(frmMDI &frame, frmDoc *doc)
             connect(a, &QAction::triggered, this, [this, a, command] {
                 if (a->isCheckable())
                     a->setChecked(!a->isChecked()); // the command sets the pressed state
-                if (auto *sub = qobject_cast<QMdiSubWindow *>(m_doc->parentWidget()))
-                    m_frame.mdiArea()->setActiveSubWindow(sub);
+                m_frame.activate(m_doc);
                 if (isActive())
-                    m_frame.commands().run(command);
+                    m_frame.runCommand(command);
             });
         }
     }
-    connect(m_frame.mdiArea(), &QMdiArea::subWindowActivated, this, [this] {
+    m_frame.onActivation(this, [this] {
         if (isActive())
             onActivated();
     });
@@ -116,15 +97,15 @@ bool DocumentPreview::showsPage(const frmDoc *doc)
 
 bool DocumentPreview::isActive() const
 {
-    return m_frame.ActiveForm() == m_doc;
+    return m_frame.activeDocument() == m_doc;
 }
 
 void DocumentPreview::onActivated()
 {
     // The menu items are shared by every window: they show this window's switches.
-    m_frame.commands().setChecked(QStringLiteral("half"), m_half);
-    m_frame.commands().setChecked(QStringLiteral("full"), m_full);
-    m_frame.commands().refresh(m_doc);
+    m_frame.setCommandChecked(QStringLiteral("half"), m_half);
+    m_frame.setCommandChecked(QStringLiteral("full"), m_full);
+    m_frame.refreshCommands(m_doc);
 }
 
 QAction *DocumentPreview::button(const QString &key) const
@@ -168,13 +149,13 @@ void DocumentPreview::setBackRefreshEnabled(bool enabled)
             a->setEnabled(enabled);
     }
     if (isActive())
-        m_frame.commands().refresh(m_doc);
+        m_frame.refreshCommands(m_doc);
 }
 
 void DocumentPreview::setMenuChecked(const char *id, bool checked)
 {
     if (isActive())
-        m_frame.commands().setChecked(QLatin1String(id), checked);
+        m_frame.setCommandChecked(QLatin1String(id), checked);
 }
 
 QWidget *DocumentPreview::ensureWeb()
@@ -221,7 +202,7 @@ QString DocumentPreview::previewFile()
     // A saved document that is not modified is already in its file: writing it again would
     // only change the file's time.
     if (m_doc->isModified())
-        m_frame.files().SaveDocument();
+        m_frame.saveActiveDocument();
     return m_doc->caption();
 }
 
@@ -236,8 +217,9 @@ void DocumentPreview::showPreview()
     const QString path = previewFile();
     if (path.isEmpty())
         return;
-    // temp.htm carries a byte order mark; a saved file is in the document's own encoding.
-    PreviewBrowser::load(ensureWeb(), QUrl::fromLocalFile(path), browserEncoding(m_doc->format().encoding));
+    // A page that does not declare its encoding is read in the one the editor read it in
+    // (temp.htm carries a byte order mark).
+    PreviewBrowser::load(ensureWeb(), QUrl::fromLocalFile(path), TextEncodings::label(m_doc->format().encoding));
 }
 
 void DocumentPreview::Edit()
@@ -308,7 +290,7 @@ void DocumentPreview::Full()
             m_frame.setBarVisible(kFrameBars[i], true);
         }
     }
-    m_frame.ResizeMDI();
+    m_frame.relayout();
 }
 
 void DocumentPreview::Back()
@@ -341,7 +323,7 @@ void DocumentPreview::SendMail()
     const MailtoLink link = MailtoLink::forBody(text);
     services().openExternal(link.address);
     if (link.shortened) {
-        m_frame.statusPanels()->showMessage(
+        m_frame.showStatusMessage(
             QStringLiteral("Text je pro e-mail příliš dlouhý: do zprávy šlo prvních %1 z %2 znaků.")
                 .arg(link.charactersUsed)
                 .arg(text.size()),

@@ -7,7 +7,7 @@
 class QAction;
 class QToolBar;
 class frmDoc;
-class frmMDI;
+class PreviewHost;
 
 // A document window's preview: edit, view and half-window modes with the embedded browser
 // wbWeb, the full-window switch, the system browser and sending the text as e-mail.
@@ -18,7 +18,7 @@ class DocumentPreview : public QObject
 
 public:
     // Fills the window's toolbar tbDoc; the window keeps ownership of everything.
-    DocumentPreview(frmMDI &frame, frmDoc *doc);
+    DocumentPreview(PreviewHost &frame, frmDoc *doc);
     // The preview of a document window that the frame has taken in.
     static DocumentPreview *of(const frmDoc *doc);
     // Back and refresh are offered while the window shows a page.
@@ -64,7 +64,7 @@ private:
     bool isActive() const;
     void layOut();
 
-    frmMDI &m_frame;
+    PreviewHost &m_frame;
     frmDoc *m_doc = nullptr;
     QToolBar *m_tbDoc = nullptr;
     QWidget *m_wbWeb = nullptr;

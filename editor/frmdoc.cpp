@@ -243,8 +243,14 @@ bool frmDoc::loadContent(const ReadResult &content, const FileProgress &progress
 {
     if (!m_rtbText->setDocument(content, progress))
         return false;
-    m_format = content.isRtf ? DocumentFormat{} : content.format;
+    setFormat(content.isRtf ? DocumentFormat{} : content.format);
     return true;
+}
+
+void frmDoc::setFormat(const DocumentFormat &format)
+{
+    m_format = format;
+    emit formatChanged();
 }
 
 WriteResult frmDoc::writeContent(const QString &path, const FileProgress &progress)
@@ -257,6 +263,6 @@ WriteResult frmDoc::writeContent(const QString &path, const FileProgress &progre
         return WriteResult::cancelled();
     WriteResult result = writeDocumentFile(path, *text, m_format, progressPart(progress, 0.2, 1));
     if (result.ok)
-        m_format = result.written;
+        setFormat(result.written);
     return result;
 }

@@ -79,8 +79,9 @@ public:
     // False when the content is not taken (a cancel by `progress` leaves the old text).
     bool loadContent(const ReadResult &content, const FileProgress &progress = {});
     WriteResult writeContent(const QString &path, const FileProgress &progress = {});
-    // How the file was read or last written (encoding, line ends).
+    // The encoding and line ends the next save writes.
     const DocumentFormat &format() const { return m_format; }
+    void setFormat(const DocumentFormat &format);
 
     void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
 
@@ -91,6 +92,7 @@ signals:
     // An Edit menu state changed (selection, clipboard, undo, redo).
     void editStateChanged();
     void captionChanged(const QString &caption);
+    void formatChanged();
     // A key of the key table that runs a command.
     void commandKey(const QString &commandId);
     void contextMenuRequested(const QPoint &globalPosition);

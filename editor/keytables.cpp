@@ -1,7 +1,7 @@
 #include "editor/keytables.h"
 
-#include "tags/insertionrule.h"
-#include "tags/savedselection.h"
+#include "editor/insertionrule.h"
+#include "editor/savedselection.h"
 
 #include <iterator>
 

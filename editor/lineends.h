@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/progress.h"
+#include "platform/progress.h"
 
 #include <QByteArray>
 #include <QList>

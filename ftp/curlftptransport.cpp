@@ -1,5 +1,6 @@
 #include "ftp/curlftptransport.h"
 
+#include "ftp/curlerrortext.h"
 #include "ftp/ftplogic.h"
 #include "ftp/servercertificate.h"
 
@@ -13,6 +14,10 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <set>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,65 +25,6 @@ void initCurlOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct CurlErrorMap
-{
-    CURLcode curl;
-    quint32 error;
-};
-
-// Failures that are not a server's answer; anything not listed is ErrorInternal.
-const CurlErrorMap kCurlErrors[] = {
-    {CURLE_URL_MALFORMAT, FtpTransport::ErrorInvalidServer},
-    {CURLE_COULDNT_RESOLVE_PROXY, FtpTransport::ErrorNameNotResolved},
-    {CURLE_COULDNT_RESOLVE_HOST, FtpTransport::ErrorNameNotResolved},
-    {CURLE_COULDNT_CONNECT, FtpTransport::ErrorCannotConnect},
-    {CURLE_FTP_ACCEPT_FAILED, FtpTransport::ErrorCannotConnect},
-    {CURLE_FTP_CANT_GET_HOST, FtpTransport::ErrorCannotConnect},
-    {CURLE_FTP_PORT_FAILED, FtpTransport::ErrorCannotConnect},
-    {CURLE_OPERATION_TIMEDOUT, FtpTransport::ErrorTimeout},
-    {CURLE_FTP_ACCEPT_TIMEOUT, FtpTransport::ErrorTimeout},
-    {CURLE_ABORTED_BY_CALLBACK, FtpTransport::ErrorCancelled},
-    {CURLE_PARTIAL_FILE, FtpTransport::ErrorConnectionAborted},
-    {CURLE_RECV_ERROR, FtpTransport::ErrorConnectionAborted},
-    {CURLE_SEND_ERROR, FtpTransport::ErrorConnectionAborted},
-    {CURLE_GOT_NOTHING, FtpTransport::ErrorConnectionAborted},
-    {CURLE_FTP_WEIRD_SERVER_REPLY, FtpTransport::ErrorConnectionAborted},
-    {CURLE_FTP_WEIRD_PASV_REPLY, FtpTransport::ErrorConnectionAborted},
-    {CURLE_FTP_WEIRD_227_FORMAT, FtpTransport::ErrorConnectionAborted},
-    {CURLE_WRITE_ERROR, FtpTransport::ErrorWriteFault},
-    {CURLE_READ_ERROR, FtpTransport::ErrorReadFault},
-    {CURLE_LOGIN_DENIED, FtpTransport::ErrorLoginFailed},
-    {CURLE_PEER_FAILED_VERIFICATION, FtpTransport::ErrorUntrustedServer},
-    {CURLE_SSL_PINNEDPUBKEYNOTMATCH, FtpTransport::ErrorUntrustedServer},
-    {CURLE_SSL_CACERT_BADFILE, FtpTransport::ErrorUntrustedServer},
-    {CURLE_USE_SSL_FAILED, FtpTransport::ErrorSecureChannel},
-    {CURLE_SSL_CONNECT_ERROR, FtpTransport::ErrorSecureChannel},
-    {CURLE_SSH, FtpTransport::ErrorSecureChannel},
-};
-
-struct CzechDescription
-{
-    quint32 error;
-    const char *text;
-};
-
-// The failures of the secure protocols, said in Czech before the library's own words.
-const CzechDescription kDescriptions[] = {
-    {FtpTransport::ErrorLoginFailed, "Server odmítl uživatelské jméno nebo heslo"},
-    {FtpTransport::ErrorUntrustedServer,
-     "Server se neprokázal důvěryhodným certifikátem nebo známým klíčem, spojení bylo odmítnuto"},
-    {FtpTransport::ErrorSecureChannel, "Šifrované spojení se serverem se nepodařilo navázat"},
-};
-
-QString describe(quint32 error, const QString &libraryText)
-{
-    for (const CzechDescription &row : kDescriptions) {
-        if (row.error == error)
-            return QString::fromUtf8(row.text) + QLatin1String(": ") + libraryText;
-    }
-    return libraryText;
 }
 
 // An SSH host key is checked here: libcurl has matched it against the user's
@@ -113,6 +59,7 @@ int onSshKey(CURL *, const curl_khkey *, const curl_khkey *found, curl_khmatch m
     if (match == CURLKHMATCH_MISMATCH) {
         identity.changed = true;
         identity.trustFile = check->userFile;
+        identity.sshKnownHosts = true;
         check->refused = identity;
         return CURLKHSTAT_REJECT;
     }
@@ -132,14 +79,20 @@ int onSshKey(CURL *, const curl_khkey *, const curl_khkey *found, curl_khmatch m
     return CURLKHSTAT_REJECT;
 }
 
-// libcurl's dates ("Dec  3 03:54:22 2026 GMT") as a Czech reader writes them.
+// libcurl's dates ("Dec  3 03:54:22 2026 GMT"); invalid when not in that form.
+QDateTime certificateDate(const QString &text)
+{
+    QDateTime when = QLocale::c().toDateTime(text.simplified(), QStringLiteral("MMM d HH:mm:ss yyyy 'GMT'"));
+    when.setTimeSpec(Qt::UTC);
+    return when;
+}
+
+// As a Czech reader writes them.
 QString czechDate(const QString &text)
 {
-    const QString simple = text.simplified();
-    QDateTime when = QLocale::c().toDateTime(simple, QStringLiteral("MMM d HH:mm:ss yyyy 'GMT'"));
+    const QDateTime when = certificateDate(text);
     if (!when.isValid())
-        return simple;
-    when.setTimeSpec(Qt::UTC);
+        return text.simplified();
     return when.toString(QStringLiteral("d. M. yyyy HH:mm:ss 'UTC'"));
 }
 
@@ -160,20 +113,42 @@ const char *schemeOf(FtpProtocol protocol, bool implicitTls)
     return "ftp://";
 }
 
-quint32 mapCurlError(CURLcode code)
-{
-    for (const CurlErrorMap &row : kCurlErrors) {
-        if (row.curl == code)
-            return row.error;
-    }
-    return FtpTransport::ErrorInternal;
-}
-
 // Every character but letters and digits is escaped, dots included, so that a listed
 // name such as ".." reaches the server as it was listed instead of being folded away.
 QByteArray encodeSegment(const QString &segment)
 {
     return QUrl::toPercentEncoding(segment, QByteArray(), QByteArrayLiteral(".-_~"));
+}
+
+// The sockets libcurl opened for one connection, so that another thread can shut them:
+// a TLS handshake waits inside the library and asks the progress function nothing.
+std::mutex g_socketsLock;
+
+struct SocketSet
+{
+    std::set<curl_socket_t> open;   // guarded by g_socketsLock, as is aborted
+    bool aborted = false;
+};
+
+curl_socket_t onOpenSocket(void *data, curlsocktype, curl_sockaddr *address)
+{
+    auto *sockets = static_cast<SocketSet *>(data);
+    std::lock_guard<std::mutex> lock(g_socketsLock);
+    if (sockets->aborted)
+        return CURL_SOCKET_BAD;
+    const curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd != CURL_SOCKET_BAD)
+        sockets->open.insert(fd);
+    return fd;
+}
+
+int onCloseSocket(void *data, curl_socket_t fd)
+{
+    auto *sockets = static_cast<SocketSet *>(data);
+    // Closed under the lock: a shutdown from another thread never meets a reused number.
+    std::lock_guard<std::mutex> lock(g_socketsLock);
+    sockets->open.erase(fd);
+    return ::close(fd);
 }
 
 } // namespace
@@ -199,9 +174,11 @@ struct CurlFtpTransport::Connection
     // FTPS: the public key the server is held to instead of the system's authorities.
     QByteArray certificatePin;
     bool probe = false;                 // only reading the certificate: no login
+    bool established = false;           // a call on it has succeeded
     QString libraryText;                // libcurl's words for the last failure
     QStringList folder;                 // current folder below the login folder
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    SocketSet sockets;
 
     ~Connection()
     {
@@ -625,13 +602,28 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     conn.errorBuffer[0] = '\0';
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, conn.errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &conn.sockets);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &onCloseSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &conn.sockets);
 
     m_pendingResponse.clear();
     m_pendingCode = 0;
     conn.hostKey.refused = {};
     conn.libraryText.clear();
     m_request = &request;
+    {
+        std::lock_guard<std::mutex> lock(g_socketsLock);
+        conn.sockets.aborted = false;
+        m_running = &conn;
+    }
     const auto result = CURLcode(run(conn, request));
+    {
+        std::lock_guard<std::mutex> lock(g_socketsLock);
+        if (conn.sockets.aborted)
+            request.cancelled = true;
+        m_running = nullptr;
+    }
     m_request = nullptr;
 
     long responseCode = 0;
@@ -645,6 +637,7 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
 
     m_lastCurlCode = int(result);
     if (result == CURLE_OK) {
+        conn.established = !conn.probe;
         if (request.kind == Request::List && conn.protocol == FtpProtocol::Sftp)
             takeSftpListing(request.listing, &request.entries);
         return succeed();
@@ -657,12 +650,17 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
         fail(ErrorExtended);
     else if (responseCode >= 400 && conn.protocol == FtpProtocol::Ftps && result != CURLE_USE_SSL_FAILED
              && result != CURLE_PEER_FAILED_VERIFICATION && result != CURLE_SSL_CONNECT_ERROR
-             && result != CURLE_SSL_PINNEDPUBKEYNOTMATCH)
+             && result != CURLE_SSL_PINNEDPUBKEYNOTMATCH && result != CURLE_LOGIN_DENIED)
         fail(ErrorExtended);
     else {
-        const quint32 error = mapCurlError(result);
         conn.libraryText = QString::fromUtf8(conn.errorBuffer[0] ? conn.errorBuffer : curl_easy_strerror(result));
-        fail(error, describe(error, conn.libraryText));
+        // A refused login is told with the server's own answer, which says more than the library.
+        const QString detail = result == CURLE_LOGIN_DENIED && conn.protocol != FtpProtocol::Sftp
+                                           && responseCode >= 400 && m_response.code >= 400
+                                   ? QString::number(m_response.code) + QLatin1Char(' ') + m_response.text
+                                   : conn.libraryText;
+        const CurlErrorText::Described described = CurlErrorText::describe(int(result), conn.established, detail);
+        fail(described.error, described.text);
     }
     return false;
 }
@@ -686,14 +684,17 @@ void CurlFtpTransport::checkCertificate(Connection &conn)
         identity.problem = QStringLiteral("server se prokázal jiným klíčem než dříve");
         identity.trustFile = store().certificatesFile();
     } else if (m_lastCurlCode == CURLE_PEER_FAILED_VERIFICATION && conn.certificatePin.isEmpty()) {
-        const QString problem = ServerIdentityText::certificateProblem(conn.libraryText);
+        CertificateFacts facts;
+        facts.libraryText = conn.libraryText;
         // The failed check told only why; a second handshake without a login reads what.
         conn.probe = true;
         Request probe;
         perform(conn, probe);
         conn.probe = false;
-        identity = certificateIdentity(conn);
-        identity.problem = problem;
+        identity = certificateIdentity(conn, &facts);
+        facts.now = QDateTime::currentDateTimeUtc();
+        facts.host = conn.host;
+        identity.problem = ServerIdentityText::certificateProblems(facts);
     }
     if (identity.kind == ServerIdentity::Kind::None) {
         fail(ErrorUntrustedServer, refusedText);
@@ -703,7 +704,7 @@ void CurlFtpTransport::checkCertificate(Connection &conn)
     fail(ErrorUntrustedServer, ServerIdentityText::refusal(identity));
 }
 
-ServerIdentity CurlFtpTransport::certificateIdentity(const Connection &conn) const
+ServerIdentity CurlFtpTransport::certificateIdentity(const Connection &conn, CertificateFacts *facts) const
 {
     ServerIdentity identity;
     curl_certinfo *chain = nullptr;
@@ -729,6 +730,21 @@ ServerIdentity CurlFtpTransport::certificateIdentity(const Connection &conn) con
     identity.issuer = fields.value(QStringLiteral("Issuer")).trimmed();
     identity.validFrom = czechDate(fields.value(QStringLiteral("Start date")));
     identity.validTo = czechDate(fields.value(QStringLiteral("Expire date")));
+    if (facts) {
+        facts->validFrom = certificateDate(fields.value(QStringLiteral("Start date")));
+        facts->validTo = certificateDate(fields.value(QStringLiteral("Expire date")));
+        const QString alternative = fields.value(QStringLiteral("X509v3 Subject Alternative Name")).trimmed();
+        if (!alternative.isEmpty()) {
+            for (const QString &name : alternative.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                facts->names << name.trimmed();
+        } else {
+            for (const QString &part : identity.subject.split(QLatin1Char(','))) {
+                const QString field = part.trimmed();
+                if (field.startsWith(QLatin1String("CN")) && field.contains(QLatin1Char('=')))
+                    facts->names << QStringLiteral("DNS:") + field.section(QLatin1Char('='), 1).trimmed();
+            }
+        }
+    }
     identity.fingerprint = certificate.fingerprint();
     identity.pin = certificate.publicKeyPin();
     return identity;
@@ -752,6 +768,16 @@ bool CurlFtpTransport::trustServer(const ServerIdentity &identity, bool permanen
         return false;
     }
     return succeed();
+}
+
+void CurlFtpTransport::abort()
+{
+    std::lock_guard<std::mutex> lock(g_socketsLock);
+    if (!m_running)
+        return;
+    m_running->sockets.aborted = true;
+    for (const curl_socket_t fd : m_running->sockets.open)
+        ::shutdown(fd, SHUT_RDWR);
 }
 
 int CurlFtpTransport::run(Connection &conn, Request &request)
@@ -778,6 +804,11 @@ int CurlFtpTransport::run(Connection &conn, Request &request)
         }
         if (finished)
             break;
+        {
+            std::lock_guard<std::mutex> lock(g_socketsLock);
+            if (conn.sockets.aborted)
+                request.cancelled = true;
+        }
         if (request.cancelled) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;

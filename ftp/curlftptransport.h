@@ -14,7 +14,8 @@ class QSaveFile;
 
 // FtpTransport over libcurl's easy interface. Each connection keeps one easy handle, so
 // its control connection is reused from call to call; the current folder is kept here
-// and sent with each request. Calls block; the progress function runs while they wait.
+// and sent with each request. Calls block; the progress function runs while they wait, and
+// abort() from another thread ends a call even inside a handshake by shutting its sockets.
 class CurlFtpTransport : public FtpTransport
 {
 public:
@@ -49,6 +50,7 @@ public:
     Response lastResponse() const override { return m_response; }
 
     void setProgress(Progress progress) override { m_progress = std::move(progress); }
+    void abort() override;
 
     ServerIdentity untrustedServer() const override { return m_untrusted; }
     bool trustServer(const ServerIdentity &identity, bool permanently) override;
@@ -69,7 +71,7 @@ private:
     QString url(const Connection &conn, const QString &name) const;
     const ServerTrustStore &store();
     void checkCertificate(Connection &conn);
-    ServerIdentity certificateIdentity(const Connection &conn) const;
+    ServerIdentity certificateIdentity(const Connection &conn, CertificateFacts *facts = nullptr) const;
 
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
     static size_t onWrite(char *data, size_t size, size_t count, void *self);
@@ -94,6 +96,7 @@ private:
     int m_responseTimeout = 30;
     Progress m_progress;
     Request *m_request = nullptr;   // the call in progress, if any
+    Connection *m_running = nullptr; // its connection; guarded by the sockets' lock
     QList<Handle> m_pendingCloses;  // closed while a call was running
     int m_lastCurlCode = 0;
 

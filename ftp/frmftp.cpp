@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
+#include <QTimer>
 
 namespace {
 
@@ -36,6 +36,8 @@ const ProtocolChoice kProtocols[] = {
 
 // A call shorter than this shows no progress window.
 constexpr int kProgressDelayMs = 500;
+// How often the progress window follows the running call.
+constexpr int kProgressTickMs = 100;
 
 } // namespace
 
@@ -53,7 +55,6 @@ frmFTP::frmFTP(std::unique_ptr<FtpTransport> transport, QWidget *parent)
                    & ~Qt::WindowContextHelpButtonHint);
     buildUi();
     wire();
-    m_session->setProgress([this](qint64 done, qint64 total) { return onProgress(done, total); });
 
     chkPassive->setChecked(true);
     optBin->setChecked(true);
@@ -182,6 +183,9 @@ void frmFTP::wire()
     connect(m_session, &FtpSession::stateChanged, this, [this] { SetUiState(m_session->sessionStarted()); });
     connect(m_session, &FtpSession::closedAll, this, &frmFTP::ClearFields);
     connect(m_session, &FtpSession::busyChanged, this, &frmFTP::setBusy);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(kProgressTickMs);
+    connect(m_progressTimer, &QTimer::timeout, this, &frmFTP::showProgress);
 
     connect(cmdInternetOpen, &QPushButton::clicked, this, [this] { m_session->openSession(txtProxy->text()); });
     connect(cmdClosehOpen, &QPushButton::clicked, m_session, &FtpSession::closeAll);
@@ -211,23 +215,24 @@ void frmFTP::setBusy(bool busy, const FtpActivity &activity)
     // (a child of the dialog, not of the body) stays usable.
     m_busy = busy;
     if (busy) {
-        m_cancelRequested = false;
         m_activity = activity;
         m_callClock.start();
         m_body->setEnabled(false);
+        if (activity.kind != FtpActivity::Quiet)
+            m_progressTimer->start();
         return;
     }
-    // Deleted at once: a later deletion would wait for an event loop that may not run.
+    m_progressTimer->stop();
     delete m_progress;
     m_progress = nullptr;
     m_body->setEnabled(true);
 }
 
-bool frmFTP::onProgress(qint64 done, qint64 total)
+void frmFTP::showProgress()
 {
-    if (!m_busy)
-        return true;
-    if (m_activity.kind != FtpActivity::Quiet && !m_progress && m_callClock.elapsed() >= kProgressDelayMs) {
+    if (!m_busy || m_callClock.elapsed() < kProgressDelayMs)
+        return;
+    if (!m_progress) {
         m_progress = new QProgressDialog(this);
         m_progress->setObjectName(QStringLiteral("dlgProgress"));
         m_progress->setWindowTitle(windowTitle());
@@ -235,24 +240,31 @@ bool frmFTP::onProgress(qint64 done, qint64 total)
         m_progress->setAutoClose(false);
         m_progress->setAutoReset(false);
         m_progress->setMinimumDuration(0);
-        m_progress->setRange(0, 1000);
-        connect(m_progress, &QProgressDialog::canceled, this, [this] { m_cancelRequested = true; });
+        connect(m_progress, &QProgressDialog::canceled, m_session, &FtpSession::cancel);
         m_progress->show();
     }
-    if (m_progress && m_progress->wasCanceled())
-        m_cancelRequested = true;
-    if (m_progress && m_activity.kind == FtpActivity::Connecting) {
+    const qint64 done = m_session->transferred();
+    const qint64 total = m_session->transferTotal();
+    switch (m_activity.kind) {
+    case FtpActivity::Connecting:
         m_progress->setLabelText(QStringLiteral("Připojování k serveru %1...\nČekám na odpověď serveru.")
                                      .arg(m_activity.name));
         m_progress->setRange(0, 0);
-    } else if (m_progress) {
-        const QString moved = total > 0 ? QStringLiteral("Přeneseno %1 z %2 bajtů").arg(done).arg(total)
-                                        : QStringLiteral("Přeneseno %1 bajtů").arg(done);
-        m_progress->setLabelText(m_activity.name + QLatin1Char('\n') + moved);
-        m_progress->setValue(total > 0 ? int(done * 1000 / total) : 0);
+        return;
+    case FtpActivity::Listing:
+        m_progress->setLabelText(QStringLiteral("Načítám adresář %1...\nČekám na odpověď serveru.")
+                                     .arg(FtpLogic::shortenedName(m_activity.name)));
+        m_progress->setRange(0, 0);
+        return;
+    case FtpActivity::Transfer:
+    case FtpActivity::Quiet:
+        break;
     }
-    QCoreApplication::processEvents();
-    return !m_cancelRequested;
+    const QString moved = total > 0 ? QStringLiteral("Přeneseno %1 z %2 bajtů").arg(done).arg(total)
+                                    : QStringLiteral("Přeneseno %1 bajtů").arg(done);
+    m_progress->setLabelText(m_activity.name + QLatin1Char('\n') + moved);
+    m_progress->setRange(0, 1000);
+    m_progress->setValue(total > 0 ? int(done * 1000 / total) : 0);
 }
 
 void frmFTP::SetUiState(bool open)
@@ -327,7 +339,7 @@ void frmFTP::closeEvent(QCloseEvent *event)
 {
     if (m_busy) {
         // Closing now would pull the window from under the running call: stop it first.
-        m_cancelRequested = true;
+        m_session->cancel();
         event->ignore();
         return;
     }

@@ -18,11 +18,13 @@ class QLineEdit;
 class QProgressDialog;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 // "Lantora FTP klient": copies files between a local folder and an FTP server. Not modal;
 // works by itself and never touches the documents. The window draws an FtpSession and
-// hands it its commands. Each network call blocks the window; connecting and transfers
-// that take a while show their progress and can be cancelled.
+// hands it its commands. While a network call runs (on a thread of the session's) the
+// window takes no input but keeps painting; a call that takes a while shows a progress
+// window whose "Zrušit" ends it.
 class frmFTP : public QDialog
 {
     Q_OBJECT
@@ -53,15 +55,15 @@ private:
     void driveChosen(int index);
 
     void setBusy(bool busy, const FtpActivity &activity);
-    bool onProgress(qint64 done, qint64 total);
+    void showProgress();
     int tw(int twips) const;
 
     FtpSession *m_session = nullptr;
 
     bool m_busy = false;
-    bool m_cancelRequested = false;
     FtpActivity m_activity;
     QElapsedTimer m_callClock;
+    QTimer *m_progressTimer = nullptr;
     QProgressDialog *m_progress = nullptr;
 
     QWidget *m_body = nullptr;

@@ -1,8 +1,11 @@
 #include "ftp/ftpsession.h"
 
+#include "ftp/backgroundcall.h"
 #include "ftp/ftplogic.h"
 #include "ftp/serveridentity.h"
 #include "platform/services.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -16,6 +19,12 @@ void say(const QString &text)
 FtpSession::FtpSession(std::unique_ptr<FtpTransport> transport, QObject *parent)
     : QObject(parent), m_transport(std::move(transport))
 {
+    // Runs on the call's thread: only atomics cross.
+    m_transport->setProgress([this](qint64 done, qint64 total) {
+        m_done.store(done);
+        m_total.store(total);
+        return !m_cancel.load();
+    });
 }
 
 FtpSession::~FtpSession()
@@ -27,16 +36,24 @@ FtpSession::~FtpSession()
         m_transport->closeHandle(m_sessionHandle);
 }
 
-void FtpSession::setProgress(FtpTransport::Progress progress)
+void FtpSession::cancel()
 {
-    m_transport->setProgress(std::move(progress));
+    if (!m_busy)
+        return;
+    m_cancel.store(true);
+    m_transport->abort();
 }
 
 template <typename Call>
 auto FtpSession::blocking(const FtpActivity &activity, Call &&call)
 {
+    m_cancel.store(false);
+    m_done.store(0);
+    m_total.store(0);
+    m_busy = true;
     emit busyChanged(true, activity);
-    const auto result = call();
+    const auto result = BackgroundCall::run(std::forward<Call>(call));
+    m_busy = false;
     emit busyChanged(false, activity);
     return result;
 }
@@ -198,39 +215,55 @@ void FtpSession::closeAll()
     emit stateChanged();
 }
 
-void FtpSession::ChangeDirectory(const QString &path)
+bool FtpSession::ChangeDirectory(const QString &path)
 {
     if (path.isEmpty()) {
         say(QStringLiteral("Prosím zadejte adresář na CD"));
-        return;
+        return true;
     }
     const QString remote = FtpLogic::remotePath(path, m_server);
-    const bool ok = blocking(FtpActivity(), [&] {
+    const bool ok = blocking(FtpActivity{FtpActivity::Listing, remote}, [&] {
         return m_transport->setCurrentDirectory(m_connectionHandle, remote);
     });
-    if (!ok)
-        ErrorOut(m_transport->lastError(), QStringLiteral("rcd"));
+    if (ok)
+        return true;
+    if (m_transport->lastError() == FtpTransport::ErrorCancelled) {
+        saidCancelled(remote);
+        return false;
+    }
+    ErrorOut(m_transport->lastError(), QStringLiteral("rcd"));
+    return true;
 }
 
-void FtpSession::ListDirectory(const QString &path)
+void FtpSession::saidCancelled(const QString &folder)
+{
+    say(QStringLiteral("Načítání adresáře \"%1\" bylo zrušeno.").arg(FtpLogic::shortenedName(folder)));
+}
+
+bool FtpSession::ListDirectory(const QString &path)
 {
     m_listing.clear();
-    if (!path.isEmpty())
-        ChangeDirectory(path);
+    if (!path.isEmpty() && !ChangeDirectory(path))
+        return false;
     if (!m_connectionHandle)
-        return; // the user closed the connection after a failed step
+        return true; // the user closed the connection after a failed step
 
+    const QString folder = FtpLogic::remotePath(path, m_server);
     FtpFindData entry;
-    const FtpTransport::Handle find = blocking(FtpActivity(), [&] {
+    const FtpTransport::Handle find = blocking(FtpActivity{FtpActivity::Listing, folder}, [&] {
         return m_transport->findFirstFile(m_connectionHandle, &entry);
     });
     if (!find) {
         const quint32 error = m_transport->lastError();
-        if (error == FtpTransport::ErrorNoMoreFiles)
+        if (error == FtpTransport::ErrorNoMoreFiles) {
             say(QStringLiteral("Tento adresář je prázdný!"));
-        else
+        } else if (error == FtpTransport::ErrorCancelled) {
+            saidCancelled(folder);
+            return false;
+        } else {
             ErrorOut(error, QStringLiteral("FtpFindFirstFile"));
-        return;
+        }
+        return true;
     }
     do {
         m_listing << entry;
@@ -239,6 +272,7 @@ void FtpSession::ListDirectory(const QString &path)
     m_transport->closeHandle(find);
     if (error != FtpTransport::ErrorNoMoreFiles)
         ErrorOut(error, QStringLiteral("InternetFindNextFile"));
+    return true;
 }
 
 void FtpSession::ShowListing(const QString &parent)
@@ -247,8 +281,18 @@ void FtpSession::ShowListing(const QString &parent)
         addNode(QString(), parent, FtpNodeKind::Server);
         return;
     }
+    // A long listing is drawn in slices, the window painting between them; it counts as
+    // busy meanwhile, so nothing closes the session under it.
+    constexpr int kSlice = 2000;
+    const bool sliced = m_listing.size() > kSlice;
+    if (sliced) {
+        m_busy = true;
+        emit busyChanged(true, FtpActivity());
+    }
+    const QList<FtpFindData> listing = m_listing;
     QString last;
-    for (const FtpFindData &entry : std::as_const(m_listing)) {
+    int shown = 0;
+    for (const FtpFindData &entry : listing) {
         const QString key = parent + QLatin1Char('/') + entry.fileName;
         // Only the plain folder attribute makes a folder.
         const FtpNodeKind kind = entry.attributes == FtpTransport::AttributeDirectory
@@ -256,6 +300,12 @@ void FtpSession::ShowListing(const QString &parent)
                                      : FtpNodeKind::File;
         if (addNode(parent, key, kind, entry.fileName))
             last = key;
+        if (sliced && ++shown % kSlice == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (sliced) {
+        m_busy = false;
+        emit busyChanged(false, FtpActivity());
     }
     if (!last.isEmpty())
         emit listingShown(last);
@@ -276,7 +326,11 @@ void FtpSession::toggleNode(const QString &key)
     switch (kind(key)) {
     case FtpNodeKind::ClosedFolder:
         setKind(key, FtpNodeKind::OpenFolder);
-        ListDirectory(key);
+        if (!ListDirectory(key)) {
+            // Cancelled: closed again, so that the next double-click lists it.
+            setKind(key, FtpNodeKind::ClosedFolder);
+            break;
+        }
         ShowListing(key);
         break;
     case FtpNodeKind::OpenFolder:
@@ -312,8 +366,7 @@ void FtpSession::getFile(const QString &key, const QString &localFolder)
                 .arg(FtpLogic::shortenedName(name)));
         return;
     }
-    ChangeDirectory(node.folder);
-    if (!m_connectionHandle)
+    if (!ChangeDirectory(node.folder) || !m_connectionHandle)
         return;
     const QString local = localFolder + QLatin1Char('/') + name;
     const bool ok = blocking(FtpActivity{FtpActivity::Transfer, name}, [&] {
@@ -342,8 +395,7 @@ void FtpSession::putFile(const QString &key, const QString &localFolder, const Q
     QString folder = key.mid(m_server.size());
     if (folder.isEmpty())
         folder = QStringLiteral("/");
-    ChangeDirectory(folder);
-    if (!m_connectionHandle)
+    if (!ChangeDirectory(folder) || !m_connectionHandle)
         return;
     const QString local = localFolder + QLatin1Char('/') + localName;
     const bool ok = blocking(FtpActivity{FtpActivity::Transfer, localName}, [&] {
@@ -353,8 +405,8 @@ void FtpSession::putFile(const QString &key, const QString &localFolder, const Q
         removeChildren(key);
         if (kind(key) == FtpNodeKind::ClosedFolder)
             setKind(key, FtpNodeKind::OpenFolder);
-        ListDirectory(key);
-        ShowListing(key);
+        if (ListDirectory(key))
+            ShowListing(key);
     } else if (m_transport->lastError() == FtpTransport::ErrorCancelled) {
         say(QStringLiteral("Přenos souboru \"%1\" na server byl zrušen. Na serveru může zůstat "
                            "jeho neúplná část.")

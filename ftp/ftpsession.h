@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 // What a node of the remote tree stands for.
@@ -15,7 +16,7 @@ enum class FtpNodeKind { Server, ClosedFolder, OpenFolder, File };
 // What a call that may wait on the network is doing, for a window that shows it.
 struct FtpActivity
 {
-    enum Kind { Quiet, Connecting, Transfer };
+    enum Kind { Quiet, Connecting, Listing, Transfer };
     Kind kind = Quiet;
     QString name;   // the server or the file
 };
@@ -23,7 +24,8 @@ struct FtpActivity
 // The FTP client's session: the Internet session and connection handles, the last
 // folder listing and the remote tree, with the commands of the FTP window. The window
 // draws the tree from the signals and maps its controls to the commands; every
-// network call and every decision is made here.
+// network call and every decision is made here. A network call runs on a thread of its
+// own while this thread keeps handling events, so the window can show progress and cancel.
 class FtpSession : public QObject
 {
     Q_OBJECT
@@ -40,7 +42,13 @@ public:
     // The server text the connection was made with: the key of its node.
     QString server() const { return m_server; }
     const QList<FtpFindData> &listing() const { return m_listing; }
-    void setProgress(FtpTransport::Progress progress);
+
+    // While busy: bytes moved so far by the running call, and the total when known.
+    qint64 transferred() const { return m_done.load(); }
+    qint64 transferTotal() const { return m_total.load(); }
+    // Ends the running network call, if any, as cancelled.
+    void cancel();
+    bool isBusy() const { return m_busy; }
 
     bool hasNode(const QString &key) const { return m_nodes.contains(key); }
     FtpNodeKind kind(const QString &key) const;
@@ -85,8 +93,10 @@ private:
     void setKind(const QString &key, FtpNodeKind kind);
     void forget(const QString &key);
 
-    void ChangeDirectory(const QString &path);
-    void ListDirectory(const QString &path);
+    // Both false only when the user cancelled the call.
+    bool ChangeDirectory(const QString &path);
+    bool ListDirectory(const QString &path);
+    void saidCancelled(const QString &folder);
     void ShowListing(const QString &parent);
     void ErrorOut(quint32 dError, const QString &szCallFunction);
 
@@ -96,6 +106,10 @@ private:
     FtpTransport::Handle m_connectionHandle = 0;
     bool m_connected = false;
     quint32 m_transferType = FtpTransport::TransferBinary;
+    bool m_busy = false;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<qint64> m_done{0};
+    std::atomic<qint64> m_total{0};
     QList<FtpFindData> m_listing;
     QString m_server;
     QHash<QString, Node> m_nodes;

@@ -64,7 +64,8 @@ public:
         QString text;       // without the code, lines joined by CR LF
     };
 
-    // Called repeatedly while a call waits on the network; return false to cancel.
+    // Called repeatedly, on the thread the call runs on, while a call waits on the
+    // network; return false to cancel.
     using Progress = std::function<bool(qint64 done, qint64 total)>;
 
     virtual ~FtpTransport() = default;
@@ -93,6 +94,9 @@ public:
     virtual Response lastResponse() const = 0;
 
     virtual void setProgress(Progress progress) = 0;
+    // Safe from any thread while a call runs on another: ends it soon as cancelled, even
+    // while it waits inside a handshake that asks the progress function nothing.
+    virtual void abort() {}
 
     // After internetConnect failed with ErrorUntrustedServer: what the server showed to
     // prove who it is; Kind::None when it showed nothing the user could trust.

@@ -28,14 +28,21 @@ const KindImage &imageOf(FtpNodeKind kind)
     return kImages[3];
 }
 
-void showKind(QTreeWidgetItem *item, FtpNodeKind kind)
+} // namespace
+
+void FtpTree::showKind(QTreeWidgetItem *item, FtpNodeKind kind)
 {
     const KindImage &image = imageOf(kind);
-    item->setData(0, FtpTree::ImageRole, QLatin1String(image.image));
-    item->setIcon(0, QApplication::style()->standardIcon(image.icon));
+    // One icon and one image name per kind, shared by every item: asking the style for each
+    // of 50,000 items cost a pixmap each, and a theme look-up.
+    const int row = int(&image - kImages);
+    if (m_icons[row].isNull()) {
+        m_icons[row] = QApplication::style()->standardIcon(image.icon);
+        m_imageNames[row] = QLatin1String(image.image);
+    }
+    item->setData(0, ImageRole, m_imageNames[row]);
+    item->setIcon(0, m_icons[row]);
 }
-
-} // namespace
 
 FtpTree::FtpTree(QWidget *parent)
     : QTreeWidget(parent)
@@ -44,6 +51,8 @@ FtpTree::FtpTree(QWidget *parent)
     setColumnCount(1);
     setExpandsOnDoubleClick(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every row is one line of text beside a small icon: no row needs measuring.
+    setUniformRowHeights(true);
 }
 
 void FtpTree::follow(FtpSession *session)
@@ -59,10 +68,15 @@ void FtpTree::addNode(const QString &parentKey, const QString &key, FtpNodeKind 
     QTreeWidgetItem *parent = parentKey.isEmpty() ? nullptr : m_nodes.value(parentKey);
     if (m_nodes.contains(key) || (!parentKey.isEmpty() && !parent))
         return;
-    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    // Filled before it joins the tree: each change of an item in the tree tells the view.
+    auto *item = new QTreeWidgetItem;
     item->setText(0, key);
     item->setData(0, KeyRole, key);
     showKind(item, kind);
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
     m_nodes.insert(key, item);
 }
 

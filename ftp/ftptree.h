@@ -3,6 +3,7 @@
 #include "ftp/ftpsession.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QTreeWidget>
 
 // Draws the remote tree of an FtpSession: nodes found by key, each showing the image of
@@ -36,6 +37,9 @@ private:
     void setKind(const QString &key, FtpNodeKind kind);
     void ensureVisible(const QString &key);
     void forget(QTreeWidgetItem *item);
+    void showKind(QTreeWidgetItem *item, FtpNodeKind kind);
 
     QHash<QString, QTreeWidgetItem *> m_nodes;
+    QIcon m_icons[4];           // by kind, made when first shown
+    QString m_imageNames[4];
 };

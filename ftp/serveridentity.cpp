@@ -1,5 +1,9 @@
 #include "ftp/serveridentity.h"
 
+#include <QDir>
+
+#include <arpa/inet.h>
+
 namespace ServerIdentityText {
 
 namespace {
@@ -48,6 +52,85 @@ QString what(const ServerIdentity &identity)
 
 } // namespace
 
+namespace {
+
+const char kExpired[] = "platnost certifikátu skončila";
+const char kNotYetValid[] = "certifikát ještě neplatí";
+const char kOtherName[] = "certifikát patří serveru jiného jména";
+
+// An address in its one canonical spelling ("::1" and "0:0:0:0:0:0:0:1" alike); empty for a name.
+QByteArray addressBytes(const QString &text)
+{
+    unsigned char bytes[16] = {};
+    const QByteArray latin = text.trimmed().toLatin1();
+    if (::inet_pton(AF_INET, latin.constData(), bytes) == 1)
+        return QByteArray(reinterpret_cast<const char *>(bytes), 4);
+    if (::inet_pton(AF_INET6, latin.constData(), bytes) == 1)
+        return QByteArray(reinterpret_cast<const char *>(bytes), 16);
+    return QByteArray();
+}
+
+bool dnsNameMatches(const QString &pattern, const QString &host)
+{
+    const QString name = pattern.trimmed().toLower();
+    const QString target = host.toLower();
+    if (name == target)
+        return true;
+    if (!name.startsWith(QLatin1String("*.")))
+        return false;
+    const int dot = target.indexOf(QLatin1Char('.'));
+    return dot > 0 && target.mid(dot) == name.mid(1) && name.count(QLatin1Char('.')) >= 2;
+}
+
+} // namespace
+
+bool certificateNamesMatch(const QStringList &names, const QString &host)
+{
+    const QByteArray address = addressBytes(host);
+    for (const QString &entry : names) {
+        const int colon = entry.indexOf(QLatin1Char(':'));
+        const QString kind = entry.left(colon).trimmed();
+        const QString value = entry.mid(colon + 1).trimmed();
+        if (kind.compare(QLatin1String("IP Address"), Qt::CaseInsensitive) == 0) {
+            if (!address.isEmpty() && addressBytes(value) == address)
+                return true;
+        } else if (kind.compare(QLatin1String("DNS"), Qt::CaseInsensitive) == 0) {
+            if (address.isEmpty() ? dnsNameMatches(value, host) : value == host)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString certificateProblems(const CertificateFacts &facts)
+{
+    QStringList found;
+    const auto add = [&found](const QString &problem) {
+        if (!problem.isEmpty() && !found.contains(problem))
+            found << problem;
+    };
+    add(certificateProblem(facts.libraryText));
+    if (facts.validTo.isValid() && facts.now > facts.validTo)
+        add(QString::fromUtf8(kExpired));
+    if (facts.validFrom.isValid() && facts.now < facts.validFrom)
+        add(QString::fromUtf8(kNotYetValid));
+    if (!facts.names.isEmpty() && !facts.host.isEmpty() && !certificateNamesMatch(facts.names, facts.host))
+        add(QString::fromUtf8(kOtherName));
+    return found.join(QLatin1String("; "));
+}
+
+QString sshKeygenRemoveCommand(const QString &storeName, const QString &file)
+{
+    // Quoted for a POSIX shell, as the user pastes it there.
+    const auto quoted = [](QString text) {
+        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+    };
+    QString command = QStringLiteral("ssh-keygen -R ") + quoted(storeName);
+    if (QDir::cleanPath(file) != QDir::homePath() + QStringLiteral("/.ssh/known_hosts"))
+        command += QStringLiteral(" -f ") + quoted(file);
+    return command;
+}
+
 QString certificateProblem(const QString &libraryText)
 {
     for (const Problem &row : kProblems) {
@@ -89,6 +172,13 @@ QString refusal(const ServerIdentity &identity)
                                   "posláno.\n")
                        .arg(identity.server, what(identity));
     text += lines(identity);
+    if (identity.sshKnownHosts) {
+        // Lines of a hashed file name no server a reader could find: the tool finds them.
+        text += QStringLiteral("\nPokud správce serveru klíč opravdu vyměnil, odstraňte starý klíč ze "
+                               "souboru %1 příkazem\n%2\na spojte se znovu.")
+                    .arg(identity.trustFile, sshKeygenRemoveCommand(identity.storeName, identity.trustFile));
+        return text;
+    }
     text += QStringLiteral("\nPokud správce serveru %1 opravdu vyměnil, odstraňte řádek serveru %2 ze "
                            "souboru %3 a spojte se znovu.")
                 .arg(what(identity), identity.storeName, identity.trustFile);

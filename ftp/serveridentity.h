@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // What a server showed to prove who it is, when that could not be verified: a TLS
 // certificate (FTPS) or an SSH host key (SFTP). The user may trust it; trusting holds the
@@ -29,6 +31,22 @@ struct ServerIdentity
     QByteArray pin;
     // Where the trust that no longer matches is kept.
     QString trustFile;
+    // trustFile is an OpenSSH known_hosts file, whose lines may be hashed: ssh-keygen finds them.
+    bool sshKnownHosts = false;
+};
+
+// What a certificate that failed its check shows by itself, beside the one problem the
+// TLS library names (it stops at the first).
+struct CertificateFacts
+{
+    QString libraryText;    // the library's words for the failed check
+    QDateTime validFrom;
+    QDateTime validTo;
+    QDateTime now;
+    QString host;           // the name or address connected to
+    // Its alternative names as the library writes them ("DNS:name", "IP Address:1.2.3.4"),
+    // or "DNS:" and its common name when it has none; empty: the names are not checked.
+    QStringList names;
 };
 
 namespace ServerIdentityText {
@@ -39,5 +57,11 @@ QString question(const ServerIdentity &identity);
 QString refusal(const ServerIdentity &identity);
 // libcurl's words for a failed certificate check, said in Czech where known.
 QString certificateProblem(const QString &libraryText);
+// Every problem found, in Czech, the library's first; joined by "; ".
+QString certificateProblems(const CertificateFacts &facts);
+// True when the certificate's names include the host (one "*." label may stand for any).
+bool certificateNamesMatch(const QStringList &names, const QString &host);
+// The command that deletes a server's lines from an OpenSSH known_hosts file, hashed or not.
+QString sshKeygenRemoveCommand(const QString &storeName, const QString &file);
 
 } // namespace ServerIdentityText

@@ -1,6 +1,6 @@
 #include "ftp/servertruststore.h"
 
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "options/frmoptions.h"
 
-#include "app/colornumber.h"
+#include "settings/colornumber.h"
 #include "check/htmlcheckoptionspage.h"
 #include "check/htmlchecksettings.h"
 #include "editor/richtextbox.h"

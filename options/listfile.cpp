@@ -1,6 +1,6 @@
 #include "options/listfile.h"
 
-#include "editor/fileaccess.h"
+#include "platform/fileaccess.h"
 #include "platform/cp1250.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "options/optionsfields.h"
 
-#include "app/programfolder.h"
-#include "app/settingskeys.h"
+#include "settings/programfolder.h"
+#include "settings/settingskeys.h"
 
 namespace Options {
 

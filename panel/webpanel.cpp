@@ -1,6 +1,6 @@
 #include "panel/webpanel.h"
 
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "panel/filebrowserpanel.h"
 #include "panel/webstandardpage.h"
 #include "panel/webstandards.h"

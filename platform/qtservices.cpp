@@ -86,6 +86,31 @@ Services::Answer QtServices::message(const QString &text, Buttons buttons, Icon 
     return Answer::Ok;
 }
 
+int QtServices::choose(const QString &text, const QStringList &answers, int defaultAnswer, int cancelAnswer,
+                       Icon icon, const QString &title)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setIcon(icon == Icon::Warning ? QMessageBox::Warning
+                : icon == Icon::Critical ? QMessageBox::Critical
+                : icon == Icon::Information ? QMessageBox::Information
+                : QMessageBox::Question);
+    QList<QAbstractButton *> buttons;
+    for (int i = 0; i < answers.size(); ++i) {
+        QPushButton *button = box.addButton(answers.at(i), i == cancelAnswer ? QMessageBox::RejectRole
+                                                                              : QMessageBox::AcceptRole);
+        buttons << button;
+        if (i == defaultAnswer)
+            box.setDefaultButton(button);
+        if (i == cancelAnswer)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    const int chosen = int(buttons.indexOf(box.clickedButton()));
+    return chosen < 0 ? cancelAnswer : chosen;
+}
+
 Services::Trust QtServices::askTrust(const QString &text, const QString &title)
 {
     QMessageBox box(m_parent);

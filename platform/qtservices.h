@@ -16,6 +16,8 @@ public:
     QString saveFileName(const FileDialog &request) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
+    int choose(const QString &text, const QStringList &answers, int defaultAnswer, int cancelAnswer,
+               Icon icon, const QString &title) override;
     std::optional<QString> inputText(const QString &prompt, const QString &title,
                                      const QString &initial) override;
     std::optional<PrintChoice> choosePrinter(QPrinter *printer, const PrintDialog &request) override;

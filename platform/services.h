@@ -55,6 +55,18 @@ public:
 
     virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok,
                            Icon icon = Icon::None, const QString &title = defaultTitle()) = 0;
+    // A question with answers of its own (Czech button texts); the index of the one chosen.
+    // `defaultAnswer` is what Enter gives, `cancelAnswer` what Esc and closing the box give.
+    virtual int choose(const QString &text, const QStringList &answers, int defaultAnswer,
+                       int cancelAnswer, Icon icon = Icon::Question, const QString &title = defaultTitle())
+    {
+        (void)text;
+        (void)answers;
+        (void)defaultAnswer;
+        (void)icon;
+        (void)title;
+        return cancelAnswer;
+    }
     // std::nullopt when the user cancelled.
     virtual std::optional<QString> inputText(const QString &prompt, const QString &title,
                                              const QString &initial) = 0;

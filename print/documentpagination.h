@@ -2,9 +2,11 @@
 
 #include <QRectF>
 #include <QSizeF>
+#include <QTextBlock>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QPainter;
 class QPaintDevice;
@@ -50,6 +52,10 @@ public:
     QString pageText(int page) const;
 
 private:
+    // The paragraph of the text's flow that begins above y and goes on below it, or none.
+    QTextBlock blockAcross(double y) const;
+    std::pair<double, double> lineSpan(const QTextBlock &block) const;
+
     std::unique_ptr<QTextDocument> m_document;
     QSizeF m_printable;
     double m_dpi = 96;

@@ -1,6 +1,7 @@
 #include "print/frmprintview.h"
 
 #include "platform/services.h"
+#include "print/printericon.h"
 #include "print/printsettings.h"
 #include "print/zoompictures.h"
 
@@ -24,13 +25,13 @@ struct ButtonRow
 {
     const char *key;
     const char *tooltip;
-    QStyle::StandardPixmap icon;
+    QStyle::StandardPixmap icon; // SP_CustomBase: the printer
     const char *shortcut;
 };
 
 const ButtonRow kButtons[] = {
     {"close", "Konec", QStyle::SP_DialogCloseButton, nullptr},
-    {"print", "Tisk dokumentu", QStyle::SP_DialogSaveButton, "Ctrl+P"},
+    {"print", "Tisk dokumentu", QStyle::SP_CustomBase, "Ctrl+P"},
     {"zoomin", "Přiblížit", QStyle::SP_ArrowUp, "Ctrl++"},
     {"zoomout", "Vzdálit", QStyle::SP_ArrowDown, "Ctrl+-"},
     {"previous", "Předchozí stránku", QStyle::SP_ArrowBack, "PgUp"},
@@ -124,7 +125,8 @@ void frmPrintView::buildToolbar()
     m_tbarPrint->setAutoFillBackground(true);
 
     const auto addButton = [this](const ButtonRow &row) {
-        QAction *a = m_tbarPrint->addAction(style()->standardIcon(row.icon), QString::fromUtf8(row.tooltip));
+        const QIcon icon = row.icon == QStyle::SP_CustomBase ? printerIcon() : style()->standardIcon(row.icon);
+        QAction *a = m_tbarPrint->addAction(icon, QString::fromUtf8(row.tooltip));
         a->setObjectName(QStringLiteral("tbarPrint_") + QLatin1String(row.key));
         a->setData(QLatin1String(row.key));
         a->setToolTip(QString::fromUtf8(row.tooltip));
@@ -168,7 +170,7 @@ void frmPrintView::buildToolbar()
     m_lblTotalPages->setFrameShape(QFrame::Box);
     m_lblTotalPages->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lblTotalPages->setMinimumWidth(toPixels(615));
-    m_lblTotalPages->setAccessibleName(QStringLiteral("Celkový počet stránek"));
+    // No accessible name of its own: a screen reader reads the number, the caption labels it.
     caption->setBuddy(m_lblTotalPages);
     row->addWidget(caption, 1);
     row->addWidget(m_lblTotalPages);

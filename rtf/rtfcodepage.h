@@ -26,7 +26,6 @@ public:
 
     // The code page in use: an unknown one falls back to Windows-1250.
     int codePage() const { return m_codePage; }
-    bool isMultiByte() const { return m_kind != Kind::SingleByte; }
 
     // Appends what the byte completes; nothing while a character is unfinished.
     void feed(unsigned char byte, QString *out);

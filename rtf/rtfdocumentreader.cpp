@@ -2,8 +2,10 @@
 
 #include "platform/twips.h"
 #include "rtf/rtfcodepage.h"
+#include "rtf/rtflistmarker.h"
 #include "rtf/rtfnumber.h"
 #include "rtf/rtfpicture.h"
+#include "rtf/rtftablerow.h"
 #include "rtf/xsartf.h"
 
 #include <QColor>
@@ -19,14 +21,14 @@
 
 namespace {
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture };
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, ListMarker };
 
 // Destinations whose content is never document text.
 const char16_t *const kSkippedDestinations[] = {
     u"stylesheet", u"info", u"header", u"headerl", u"headerr", u"headerf", u"footer",
     u"footerl", u"footerr", u"footerf", u"footnote", u"annotation", u"listtable",
     u"listoverridetable", u"rsidtbl", u"generator", u"xmlnstbl", u"pgdsctbl", u"revtbl",
-    u"pntext", u"listtext", u"fldinst", u"nonshppict", u"shpinst", u"template", u"userprops",
+    u"fldinst", u"nonshppict", u"shpinst", u"template", u"userprops",
     u"object", u"objdata", u"xe", u"tc", u"bkmkstart", u"bkmkend", u"pnseclvl", u"themedata",
     u"colorschememapping", u"latentstyles", u"datastore", u"filetbl", u"private",
 };
@@ -129,6 +131,8 @@ private:
     void flushText();
     void ensureBlock();
     void paragraphBreak();
+    void cellEnd();
+    void writePendingCell();
     void applyParagraph();
     QTextCharFormat charFormat() const;
     RtfCodePage &codePageFor(int codePage);
@@ -150,6 +154,13 @@ private:
     CharState m_pendingFormat;
     bool m_pendingBreak = false;
     bool m_paragraphTouched = false;
+    // Table cells read as a rich-text control shows them: tab-separated, one line per row.
+    // The separator of the last cell ended waits: before "\row" it is not written.
+    bool m_cellPending = false;
+    bool m_rowEnds = false;
+    // A list paragraph whose marker is a number keeps it as text instead of a bullet.
+    QString m_marker;
+    bool m_numbered = false;
 
     int m_fontNumber = -1;
     int m_fontCharset = 0;
@@ -169,6 +180,11 @@ void Parser::run(const QString &source)
     m_groups.reserve(64);
     while (pos < n) {
         const QChar c = t[pos];
+        if (m_bytesPending && (c == u'\r' || c == u'\n')) {
+            // Writers break long lines anywhere, also between the bytes of one character.
+            ++pos;
+            continue;
+        }
         if (m_bytesPending && !(c == u'\\' && pos + 1 < n && t[pos + 1] == u'\''))
             endBytes();
         if (c == u'{') {
@@ -325,6 +341,14 @@ void Parser::closeGroup()
     if (closing.dest == Dest::Picture && m_groups.size() - 1 == m_pictureDepth)
         finishPicture();
     m_groups.removeLast();
+    if (closing.dest == Dest::ListMarker && !m_groups.isEmpty() && top().dest == Dest::Text) {
+        const QString marker = m_marker;
+        m_marker.clear();
+        if (RtfListMarker::isNumber(marker)) {
+            appendText(marker);
+            m_numbered = true;
+        }
+    }
 }
 
 void Parser::destination(QStringView name)
@@ -350,6 +374,11 @@ void Parser::destination(QStringView name)
         if (m_groups.size() >= 2)
             m_groups[m_groups.size() - 2].para.bullet = true;
         g.dest = Dest::Skip;
+    } else if (name == u"pntext" || name == u"listtext") {
+        if (g.dest == Dest::Text) {
+            g.dest = Dest::ListMarker;
+            m_marker.clear();
+        }
     } else if (g.starred && name != u"shppict") {
         g.dest = Dest::Skip;
     } else {
@@ -426,6 +455,7 @@ void Parser::controlWord(QStringView name, bool hasParam, qint32 param)
             m_picture.scaley = param;
         return;
     case Dest::Text:
+    case Dest::ListMarker:
         break;
     }
 
@@ -434,6 +464,12 @@ void Parser::controlWord(QStringView name, bool hasParam, qint32 param)
     const bool on = !hasParam || param != 0;
     if (name == u"par" || name == u"line" || name == u"sect" || name == u"page") {
         paragraphBreak();
+    } else if (name == u"cell" || name == u"nestcell" || name == u"nestrow") {
+        cellEnd();
+    } else if (name == u"row") {
+        m_rowEnds = true;
+        paragraphBreak();
+        m_rowEnds = false;
     } else if (name == u"pard") {
         para = ParaState();
     } else if (name == u"plain") {
@@ -471,7 +507,8 @@ void Parser::controlWord(QStringView name, bool hasParam, qint32 param)
             literal(QChar(char16_t(code)));
         else if (code > 0xFFFF && code <= 0x10FFFF) {
             const char32_t one[1] = {char32_t(code)};
-            appendText(QString::fromUcs4(one, 1));
+            for (const QChar half : QString::fromUcs4(one, 1))
+                literal(half);
         }
         m_pendingSkip = g.uc;
     } else if (name == u"deff" && hasParam) {
@@ -527,6 +564,12 @@ void Parser::text(QStringView run)
     case Dest::Picture:
         m_picture.data += run.toLatin1();
         return;
+    case Dest::ListMarker:
+        for (QChar c : run) {
+            if (c != u'\r' && c != u'\n')
+                m_marker += c;
+        }
+        return;
     case Dest::Skip:
         return;
     }
@@ -540,6 +583,8 @@ void Parser::literal(QChar ch)
     g.fresh = false;
     if (g.dest == Dest::Text)
         appendText(QStringView(&ch, 1));
+    else if (g.dest == Dest::ListMarker)
+        m_marker += ch;
     else if (g.dest == Dest::FontTable)
         m_fontName += ch;
 }
@@ -636,6 +681,7 @@ void Parser::appendText(QStringView s)
     if (clean.isEmpty())
         return;
     ensureBlock();
+    writePendingCell();
     if (!m_pendingText.isEmpty() && !sameFormat(m_pendingFormat, top().ch))
         flushText();
     if (m_pendingText.isEmpty())
@@ -667,26 +713,56 @@ void Parser::paragraphBreak()
     if (m_groups.isEmpty() || top().dest != Dest::Text)
         return;
     ensureBlock();
+    if (!m_rowEnds)
+        writePendingCell();
+    m_cellPending = false;
     flushText();
     applyParagraph();
     m_pendingBreak = true;
     m_paragraphTouched = false;
+    m_numbered = false;
+}
+
+void Parser::cellEnd()
+{
+    if (m_groups.isEmpty() || top().dest != Dest::Text)
+        return;
+    ensureBlock();
+    writePendingCell();
+    m_cellPending = true;
+    m_paragraphTouched = true;
+}
+
+void Parser::writePendingCell()
+{
+    if (!m_cellPending)
+        return;
+    m_cellPending = false;
+    appendText(u"\t");
 }
 
 void Parser::applyParagraph()
 {
     const ParaState para = m_groups.isEmpty() ? ParaState() : top().para;
+    const bool bullet = para.bullet && !m_numbered;
     QTextBlock block = m_cursor.block();
-    if (!para.bullet) {
+    if (!bullet) {
         if (QTextList *list = block.textList())
             list->remove(block);
     }
     QTextBlockFormat bf = m_cursor.blockFormat();
-    if (!para.bullet)
+    if (!bullet)
         bf.setIndent(0);
     bf.setAlignment(para.align);
+    if (m_rowEnds) {
+        // One line holds every cell: the last cell's alignment is not the row's.
+        bf.setProperty(RtfTableRowProperty, true);
+        bf.setAlignment(Qt::AlignLeft);
+    } else {
+        bf.clearProperty(RtfTableRowProperty);
+    }
     m_cursor.setBlockFormat(bf);
-    if (para.bullet && !m_cursor.block().textList()) {
+    if (bullet && !m_cursor.block().textList()) {
         const QTextBlock prev = m_cursor.block().previous();
         QTextList *prevList = prev.isValid() ? prev.textList() : nullptr;
         if (prevList && prevList->format().style() == QTextListFormat::ListDisc)

@@ -1,6 +1,7 @@
 #include "rtf/rtfdocumentwriter.h"
 
 #include "platform/cp1250.h"
+#include "rtf/rtftablerow.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -33,8 +34,15 @@ struct ParaFormat
 {
     const char *align = "";
     bool bullet = false;
-    bool operator==(const ParaFormat &o) const { return bullet == o.bullet && qstrcmp(align, o.align) == 0; }
+    bool row = false; // a table row: its tabs end cells
+    bool operator==(const ParaFormat &o) const
+    {
+        return bullet == o.bullet && row == o.row && qstrcmp(align, o.align) == 0;
+    }
 };
+
+// Columns of a written table row share this width, in twips.
+constexpr int kRowWidth = 9000;
 
 class Writer
 {
@@ -55,6 +63,7 @@ private:
     static ParaFormat paraOf(const QTextBlock &block);
     void collectTables();
     void writeParagraphStart(const ParaFormat &para, const ParaFormat *previous);
+    void writeRowStart(const QTextBlock &block, const ParaFormat &para);
     void writeRun(const QTextFragment &fragment);
     void writeText(QStringView text);
     void writePicture(const QTextImageFormat &f);
@@ -70,6 +79,7 @@ private:
     RunFormat m_current;
     bool m_haveCurrent = false;
     bool m_needDelimiter = false;
+    bool m_inRow = false;
 };
 
 QString Writer::familyOf(const QTextCharFormat &f) const
@@ -136,6 +146,7 @@ ParaFormat Writer::paraOf(const QTextBlock &block)
     else if (a & Qt::AlignRight)
         p.align = "\\qr";
     p.bullet = block.textList() != nullptr;
+    p.row = !p.bullet && block.blockFormat().boolProperty(RtfTableRowProperty);
     return p;
 }
 
@@ -178,7 +189,7 @@ void Writer::writeText(QStringView text)
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u == u'\t') {
-            word("\\tab");
+            word(m_inRow ? "\\cell" : "\\tab");
             continue;
         }
         if (u == 0x2028 || u == 0x2029) {
@@ -234,6 +245,19 @@ void Writer::writeParagraphStart(const ParaFormat &para, const ParaFormat *previ
                  + "\\pnindent0{\\pntxtb\\'B7}}";
         word("\\fi-360\\li360");
     }
+    if (*para.align)
+        word(para.align);
+}
+
+// A row is written whole, its cells as wide as each other; "\intbl" holds until a paragraph
+// outside the table resets it with "\pard".
+void Writer::writeRowStart(const QTextBlock &block, const ParaFormat &para)
+{
+    const int cells = int(block.text().count(u'\t')) + 1;
+    word("\\trowd");
+    for (int i = 1; i <= cells; ++i)
+        word("\\cellx", qint64(kRowWidth) * i / cells);
+    word("\\pard\\intbl");
     if (*para.align)
         word(para.align);
 }
@@ -326,7 +350,13 @@ QByteArray Writer::run()
     bool first = true;
     for (QTextBlock b = m_doc.begin(); b.isValid(); b = b.next()) {
         const ParaFormat para = paraOf(b);
-        writeParagraphStart(para, first ? nullptr : &previous);
+        m_inRow = para.row;
+        if (para.row)
+            writeRowStart(b, para);
+        else if (!first && previous.row)
+            writeParagraphStart(para, nullptr); // "\pard" ends the table
+        else
+            writeParagraphStart(para, first ? nullptr : &previous);
         bool any = false;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             writeRun(it.fragment());
@@ -340,9 +370,15 @@ QByteArray Writer::run()
             m_current = r;
             m_haveCurrent = true;
         }
-        word("\\par");
+        if (para.row) {
+            word("\\cell");
+            word("\\row");
+        } else {
+            word("\\par");
+        }
         m_out += "\r\n";
         m_needDelimiter = false;
+        m_inRow = false;
         previous = para;
         first = false;
     }

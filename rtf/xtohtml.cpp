@@ -1,5 +1,6 @@
 #include "rtf/xtohtml.h"
 
+#include "rtf/rtflistmarker.h"
 #include "rtf/rtfnumber.h"
 #include "rtf/xsartf.h"
 
@@ -9,7 +10,16 @@
 
 namespace {
 
-enum SectionKind { NoSection = 0, PictureSection = 1, FontEntrySection = 2, ColorTableSection = 3 };
+enum SectionKind {
+    NoSection = 0,
+    PictureSection = 1,
+    FontEntrySection = 2,
+    ColorTableSection = 3,
+    ListMarkerSection = 4,
+};
+
+// Words of a paragraph numbering group that number rather than bullet the paragraphs.
+const char *const kNumberingWords[] = {"\\pndec", "\\pnucltr", "\\pnlcltr", "\\pnucrm", "\\pnlcrm"};
 
 const char *const kAlignNames[] = {"left", "right", "center"};
 
@@ -59,6 +69,26 @@ bool isLineBreak(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
+bool onlyLineBreaks(QStringView text)
+{
+    for (QChar c : text) {
+        if (!isLineBreak(c))
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+bool numbersItsParagraphs(const QString &pnSection)
+{
+    if (pnSection.contains(QLatin1String("\\pnlvlblt")))
+        return false;
+    for (const char *word : kNumberingWords) {
+        if (pnSection.contains(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 XToHtml::XToHtml(double twipsPerPixelX, double twipsPerPixelY)
@@ -82,6 +112,9 @@ bool XToHtml::ConvertRTF(const QString &varRTF)
     m_codePage = RtfCodePage(RtfCodePage::findAnsiCodePage(varRTF));
     m_unicodeSkip = {1};
     m_pendingSkip = 0;
+    m_rowCells.clear();
+    m_cellText.clear();
+    m_inTableParagraph = m_tableOpen = false;
 
     m_XSARtf = std::make_unique<XSARTF>();
     // The header's words are gathered into its section and never reported, yet they
@@ -98,6 +131,7 @@ bool XToHtml::ConvertRTF(const QString &varRTF)
 
 QString XToHtml::HTML()
 {
+    closeTable();
     if (m_colorOpen) {
         m_htmlText += QLatin1String("</font>");
         m_colorOpen = false;
@@ -182,7 +216,9 @@ void XToHtml::appendDecoded(const QString &decoded)
 
 void XToHtml::followScope(const QString &strToken, qint32 lngToken)
 {
-    if (lngToken != XSARTF::HexEscape) {
+    // Writers break long lines anywhere, also between the bytes of one character.
+    const bool lineBreak = lngToken == XSARTF::Text && onlyLineBreaks(strToken);
+    if (lngToken != XSARTF::HexEscape && !lineBreak) {
         QString cut;
         m_codePage.flush(&cut);
         appendDecoded(cut);
@@ -274,6 +310,20 @@ void XToHtml::endParagraph()
 {
     if (m_paragraphText.isEmpty())
         return;
+    if (m_inTableParagraph) {
+        // A paragraph inside a cell: the cell's next line. The line break that follows a row
+        // in the text is not one.
+        if (onlyLineBreaks(m_paragraphText)) {
+            m_paragraphText.clear();
+            return;
+        }
+        if (!m_cellText.isEmpty())
+            m_cellText += QLatin1String("<br>");
+        m_cellText += m_paragraphText;
+        m_paragraphText.clear();
+        return;
+    }
+    closeTable();
     if (m_inList) {
         m_htmlText += QLatin1String("<li>");
         m_htmlText += m_paragraphText;
@@ -287,6 +337,51 @@ void XToHtml::endParagraph()
     }
     m_paragraphText.clear();
     m_alignment = 0;
+}
+
+void XToHtml::endCell()
+{
+    if (onlyLineBreaks(m_paragraphText))
+        m_paragraphText.clear();
+    Cell cell;
+    cell.html = m_cellText;
+    if (!cell.html.isEmpty() && !m_paragraphText.isEmpty())
+        cell.html += QLatin1String("<br>");
+    cell.html += m_paragraphText;
+    cell.alignment = m_alignment;
+    m_rowCells.append(cell);
+    m_cellText.clear();
+    m_paragraphText.clear();
+    m_alignment = 0;
+}
+
+void XToHtml::endRow()
+{
+    if (!m_cellText.isEmpty() || !m_paragraphText.isEmpty())
+        endCell();
+    if (m_rowCells.isEmpty())
+        return;
+    if (!m_tableOpen)
+        m_htmlText += QLatin1String("<table border=\"1\">");
+    m_tableOpen = true;
+    m_htmlText += QLatin1String("<tr>");
+    for (const Cell &cell : std::as_const(m_rowCells)) {
+        m_htmlText += QLatin1String("<td align=\"");
+        m_htmlText += QLatin1String(kAlignNames[cell.alignment]);
+        m_htmlText += QLatin1String("\">");
+        m_htmlText += cell.html;
+        m_htmlText += QLatin1String("</td>");
+    }
+    m_htmlText += QLatin1String("</tr>");
+    m_rowCells.clear();
+}
+
+void XToHtml::closeTable()
+{
+    if (!m_tableOpen)
+        return;
+    m_htmlText += QLatin1String("</table>");
+    m_tableOpen = false;
 }
 
 void XToHtml::onDocumentToken(const QString &strToken, qint32 lngToken)
@@ -304,6 +399,8 @@ void XToHtml::onDocumentToken(const QString &strToken, qint32 lngToken)
         return;
     }
     case XSARTF::Text: {
+        if (m_codePage.hasPending() && onlyLineBreaks(strToken))
+            return;
         if (m_pendingSkip > 0) {
             QString text = strToken;
             skipFallback(&text);
@@ -332,9 +429,23 @@ void XToHtml::onDocumentToken(const QString &strToken, qint32 lngToken)
     if (word.startsWith(QLatin1String("\\par"))) {
         m_bodyStarted = true;
         endParagraph();
+        if (word == QLatin1String("\\pard"))
+            m_inTableParagraph = false;
     }
     if (!m_bodyStarted)
         return;
+
+    if (word == QLatin1String("\\intbl")) {
+        m_inTableParagraph = true;
+    } else if (word == QLatin1String("\\cell") || word == QLatin1String("\\nestcell")
+               || word == QLatin1String("\\nestrow")) {
+        endCell();
+    } else if (word == QLatin1String("\\row")) {
+        endRow();
+    } else if (word == QLatin1String("\\tab")) {
+        // HTML has no tab; a space keeps the words on either side apart.
+        m_paragraphText += u' ';
+    }
 
     if (word == QLatin1String("\\ql"))
         m_alignment = 0;
@@ -408,9 +519,17 @@ void XToHtml::onDocumentSection(const QString &strSection)
     if (strSection.startsWith(QLatin1String("{\\pict"))) {
         readSection(strSection, PictureSection);
         AddImage();
+    } else if (strSection.startsWith(QLatin1String("{\\pntext"))
+               || strSection.startsWith(QLatin1String("{\\listtext"))) {
+        readSection(strSection, ListMarkerSection);
+        addListMarker();
     } else if (strSection.startsWith(QLatin1String("{\\*\\pn"))) {
-        m_inList = true;
-        m_htmlText += QLatin1String("<UL>");
+        // A numbered list keeps its numbers as text (the paragraphs' markers).
+        if (!numbersItsParagraphs(strSection)) {
+            closeTable();
+            m_inList = true;
+            m_htmlText += QLatin1String("<UL>");
+        }
     } else if (strSection.compare(QLatin1String("{\\fonttbl}"), Qt::CaseInsensitive) == 0) {
         m_fontTableDone = true;
     } else if (strSection.startsWith(QLatin1String("{\\f"))) {
@@ -464,6 +583,33 @@ void XToHtml::onSectionToken(const QString &strToken, qint32 lngToken)
         else if (lngToken == XSARTF::Text)
             m_fontName = strToken;
         return;
+    case ListMarkerSection:
+        if (lngToken == XSARTF::Text) {
+            QString text = strToken;
+            text.remove(u'\r');
+            text.remove(u'\n');
+            if (m_markerSkip > 0) {
+                const qsizetype skip = qMin<qsizetype>(m_markerSkip, text.size());
+                text.remove(0, skip);
+                m_markerSkip -= skip;
+            }
+            m_marker += text;
+        } else if (lngToken == XSARTF::HexEscape) {
+            if (m_markerSkip > 0) {
+                --m_markerSkip;
+                return;
+            }
+            RtfCodePage decoder(m_codePage.codePage());
+            decoder.feed((unsigned char)HexEscapeChar(strToken), &m_marker);
+        } else if (lngToken == XSARTF::ControlWord && t.startsWith(u"\\u") && t.size() > 2
+                   && (t[2].isDigit() || t[2] == u'-')) {
+            const auto n = RtfNumber::read(t.mid(2));
+            if (n.status == RtfNumber::Status::Ok) {
+                m_marker += QChar(char16_t(n.value < 0 ? n.value + 65536 : n.value));
+                m_markerSkip = m_unicodeSkip.last();
+            }
+        }
+        return;
     case ColorTableSection:
         if (lngToken != XSARTF::ControlWord)
             return;
@@ -479,6 +625,17 @@ void XToHtml::onSectionToken(const QString &strToken, qint32 lngToken)
     default:
         return;
     }
+}
+
+void XToHtml::addListMarker()
+{
+    const QString marker = m_marker.trimmed();
+    m_marker.clear();
+    m_markerSkip = 0;
+    if (!m_bodyStarted || !RtfListMarker::isNumber(marker))
+        return;
+    appendEscaped(&m_paragraphText, marker, SpaceRule::AsIs);
+    m_paragraphText += u' ';
 }
 
 void XToHtml::AddImage()

@@ -38,6 +38,10 @@ private:
     void readSection(const QString &strSection, int kind);
 
     void endParagraph();
+    void endCell();
+    void endRow();
+    void closeTable();
+    void addListMarker();
     void SetFontFace(const QString &word);
     void SetFontSize(const QString &word);
     void SetFontColor(const QString &word);
@@ -75,6 +79,21 @@ private:
     qint32 m_blue = 0;
     QHash<QString, QString> m_fontTable;
     QHash<QString, QString> m_colorTable;
+
+    // A table: the cells of the row being read, each with its paragraph alignment, and
+    // the paragraphs of the cell being read ("\intbl" marks them).
+    struct Cell
+    {
+        QString html;
+        int alignment = 0;
+    };
+    QVector<Cell> m_rowCells;
+    QString m_cellText;
+    bool m_inTableParagraph = false;
+    bool m_tableOpen = false;
+    // A numbered list paragraph's marker ("\pntext", "\listtext") as written.
+    QString m_marker;
+    qint64 m_markerSkip = 0;
 
     // Hex escapes in the document's code page; unicode escapes skip the "\ucN"
     // fallback characters, a count that each group keeps for itself.

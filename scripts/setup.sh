@@ -13,6 +13,7 @@ packages=(
   libxml2-utils
   fonts-dejavu-core
   libtidy-dev tidy
+  libuchardet-dev
 )
 missing=()
 for p in "${packages[@]}"; do

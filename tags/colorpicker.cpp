@@ -1,6 +1,6 @@
 #include "tags/colorpicker.h"
 
-#include "app/colornumber.h"
+#include "settings/colornumber.h"
 
 #include <QPainter>
 

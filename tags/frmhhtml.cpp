@@ -1,6 +1,6 @@
 #include "tags/frmhhtml.h"
 
-#include "app/frmabout.h"
+#include "settings/programversion.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,5 +20,5 @@ HtmlFields frmHhtml::fields() const
 
 TagWrite frmHhtml::build(const QString &selection) const
 {
-    return writeHtml(fields(), selection, frmAbout::versionText());
+    return writeHtml(fields(), selection, ProgramVersion::text());
 }

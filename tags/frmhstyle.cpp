@@ -1,7 +1,7 @@
 #include "tags/frmhstyle.h"
 
-#include "app/colornumber.h"
-#include "app/documentfiles.h"
+#include "settings/colornumber.h"
+#include "editor/documentdialogfilter.h"
 #include "editor/richtextbox.h"
 #include "platform/cp1250.h"
 #include "tags/richtexttarget.h"
@@ -559,7 +559,7 @@ void frmHstyle::openSheet()
 {
     Services::FileDialog request;
     request.title = QStringLiteral("Otevřít...");
-    request.filter = DocumentFiles::dialogFilter();
+    request.filter = DocumentDialogFilter::filter();
     request.filterIndex = filterIndexOf(request.filter, QStringLiteral("CSS Files (*.css)"));
     request.fileName = m_fileName;
     const QString path = services().openFileName(request);
@@ -596,7 +596,7 @@ void frmHstyle::saveSheet()
 {
     Services::FileDialog request;
     request.title = QStringLiteral("Save Css File");
-    request.filter = DocumentFiles::dialogFilter();
+    request.filter = DocumentDialogFilter::filter();
     request.filterIndex = filterIndexOf(request.filter, QStringLiteral("CSS Files (*.css)"));
     request.fileName = m_fileName;
     request.defaultSuffix = QStringLiteral("css");

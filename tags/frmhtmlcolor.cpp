@@ -180,11 +180,6 @@ frmHtmlColor::frmHtmlColor(TagDialog::DocumentProvider document, QWidget *parent
     });
 }
 
-QString frmHtmlColor::hexText() const
-{
-    return m_txtHex->text();
-}
-
 void frmHtmlColor::choose(const QColor &color)
 {
     paint(m_picRgb, color);

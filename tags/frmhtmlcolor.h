@@ -18,8 +18,6 @@ class frmHtmlColor : public QDialog
 public:
     explicit frmHtmlColor(TagDialog::DocumentProvider document, QWidget *parent = nullptr);
 
-    QString hexText() const;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

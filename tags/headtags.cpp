@@ -1,7 +1,7 @@
 #include "tags/headtags.h"
 
-#include "app/settingskeys.h"
-#include "app/webaddress.h"
+#include "settings/settingskeys.h"
+#include "settings/webaddress.h"
 #include "tags/taglists.h"
 #include "tags/urlhistory.h"
 

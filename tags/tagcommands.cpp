@@ -1,6 +1,6 @@
 #include "tags/tagcommands.h"
 
-#include "tags/savedselection.h"
+#include "editor/savedselection.h"
 
 #include <iterator>
 

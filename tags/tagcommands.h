@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/insertionrule.h"
+#include "editor/insertionrule.h"
 
 #include <QString>
 

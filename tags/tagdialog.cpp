@@ -1,7 +1,7 @@
 #include "tags/tagdialog.h"
 
-#include "app/colornumber.h"
-#include "app/documentfiles.h"
+#include "settings/colornumber.h"
+#include "editor/documentdialogfilter.h"
 #include "editor/richtextbox.h"
 #include "tags/richtexttarget.h"
 
@@ -98,7 +98,7 @@ Services::FileDialog TagDialog::documentFileRequest(const QString &title, const 
 {
     Services::FileDialog request;
     request.title = title;
-    request.filter = DocumentFiles::dialogFilter();
+    request.filter = DocumentDialogFilter::filter();
     request.filterIndex = filterIndexOf(request.filter, filterName);
     return request;
 }

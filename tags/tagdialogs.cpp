@@ -36,21 +36,39 @@ QDialog *make(const TagDialog::DocumentProvider &document, QWidget *parent)
     return new Dialog(document, parent);
 }
 
+// One row a dialog: its name in the tag tables, its command's action and caption.
 const struct
 {
     const char *name;
+    const char *actionName;
+    const char *caption; // UTF-8
     Factory create;
 } kDialogs[] = {
-    {"frmHhtml", make<frmHhtml>},         {"frmHbase", make<frmHbase>},     {"frmHlink", make<frmHlink>},
-    {"frmHmeta", make<frmHmeta>},         {"frmHbody", make<frmHbody>},     {"frmHa", make<frmHa>},
-    {"frmHimg", make<frmHimg>},           {"frmHfont", make<frmHfont>},     {"frmHhr", make<frmHhr>},
-    {"frmHol", make<frmHol>},             {"frmHul", make<frmHul>},         {"frmHtable", make<frmHtable>},
-    {"frmHframeset", make<frmHframeset>}, {"frmHframe", make<frmHframe>},   {"frmHiframe", make<frmHiframe>},
-    {"frmHform", make<frmHform>},         {"frmHselect", make<frmHselect>}, {"frmHapplet", make<frmHapplet>},
-    {"frmHobject", make<frmHobject>},     {"frmHembed", make<frmHembed>},   {"frmHscript", make<frmHscript>},
-    {"frmHarea", make<frmHarea>},
-    {"frmHtmlColor", make<frmHtmlColor>}, {"frmHtmlSymbols", make<frmHtmlSymbols>},
-    {"frmHstyle", make<frmHstyle>},
+    {"frmHhtml", "dlgHhtml", "<HTML>", make<frmHhtml>},
+    {"frmHbase", "dlgHbase", "<BASE>", make<frmHbase>},
+    {"frmHlink", "dlgHlink", "<LINK>", make<frmHlink>},
+    {"frmHmeta", "dlgHmeta", "<META>", make<frmHmeta>},
+    {"frmHbody", "dlgHbody", "<BODY>", make<frmHbody>},
+    {"frmHa", "dlgHa", "<A>", make<frmHa>},
+    {"frmHimg", "dlgHimg", "<IMG>", make<frmHimg>},
+    {"frmHfont", "dlgHfont", "<FONT>", make<frmHfont>},
+    {"frmHhr", "dlgHhr", "<HR>", make<frmHhr>},
+    {"frmHol", "dlgHol", "<OL>", make<frmHol>},
+    {"frmHul", "dlgHul", "<UL>", make<frmHul>},
+    {"frmHtable", "dlgHtable", "<TABLE>", make<frmHtable>},
+    {"frmHframeset", "dlgHframeset", "<FRAMESET>", make<frmHframeset>},
+    {"frmHframe", "dlgHframe", "<FRAME>", make<frmHframe>},
+    {"frmHiframe", "dlgHiframe", "<IFRAME>", make<frmHiframe>},
+    {"frmHform", "dlgHform", "<FORM>", make<frmHform>},
+    {"frmHselect", "dlgHselect", "<SELECT>", make<frmHselect>},
+    {"frmHapplet", "dlgHapplet", "<APPLET>", make<frmHapplet>},
+    {"frmHobject", "dlgHobject", "<OBJECT>", make<frmHobject>},
+    {"frmHembed", "dlgHembed", "<EMBED>", make<frmHembed>},
+    {"frmHscript", "dlgHscript", "<SCRIPT>", make<frmHscript>},
+    {"frmHarea", "dlgHarea", "<AREA>", make<frmHarea>},
+    {"frmHstyle", "dlgHstyle", "<STYLE>", make<frmHstyle>},
+    {"frmHtmlColor", "dlgHtmlColor", "HTML barvy", make<frmHtmlColor>},
+    {"frmHtmlSymbols", "dlgHtmlSymbols", "Speciální HTML symboly", make<frmHtmlSymbols>},
 };
 
 } // namespace
@@ -74,6 +92,14 @@ QDialog *open(const QString &name, const TagDialog::DocumentProvider &document, 
     dialog->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     dialog->show();
     return dialog;
+}
+
+QList<Entry> entries()
+{
+    QList<Entry> list;
+    for (const auto &d : kDialogs)
+        list.append({d.name, d.actionName, d.caption});
+    return list;
 }
 
 QStringList names()

@@ -13,4 +13,13 @@ QDialog *open(const QString &name, const TagDialog::DocumentProvider &document, 
               bool modal = true);
 QStringList names();
 
+// What the command table needs of each dialog: a command per dialog is made from these.
+struct Entry
+{
+    const char *name;       // the command's id, as the tag tables name the dialog
+    const char *actionName; // the command's objectName
+    const char *caption;    // UTF-8
+};
+QList<Entry> entries();
+
 } // namespace TagDialogs

@@ -62,7 +62,7 @@ void applyTagWrite(const TagWrite &w, TagTarget &target)
     }
 }
 
-#include "tags/savedselection.h"
+#include "editor/savedselection.h"
 
 bool insertTag(TagTarget &target, const std::function<TagWrite(const QString &selection)> &build)
 {

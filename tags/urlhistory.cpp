@@ -1,6 +1,6 @@
 #include "tags/urlhistory.h"
 
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "platform/cp1250.h"
 
 #include <QFile>

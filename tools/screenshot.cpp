@@ -1,7 +1,7 @@
 // Renders the main frame with one document offscreen and saves it as a PNG (for the README).
 // Usage: lantora-screenshot out.png [document]
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"

@@ -3,7 +3,7 @@
 // disk; then it waits to be killed.
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "platform/silentservices.h"

@@ -3,10 +3,10 @@
 #include "app/documentfiles.h"
 #include "app/fileprogresswindow.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,16 +26,10 @@ namespace {
 
 using Answer = Services::Answer;
 
-class FileSafetyTest : public ::testing::Test
+class FileSafetyTest : public FrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFolder::setRoot(m_folder.path());
-        m_frame.Load();
-        m_frame.show();
-    }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
+    void SetUp() override { frame(); }
 
     QString put(const QString &name, const QByteArray &bytes)
     {
@@ -52,17 +46,13 @@ protected:
     }
     frmDoc *open(const QString &path)
     {
-        EXPECT_TRUE(m_frame.files().openPath(path));
-        return m_frame.ActiveForm();
+        EXPECT_TRUE(frame().files().openPath(path));
+        return frame().ActiveForm();
     }
     QString lastMessage()
     {
         return m_fake->messages.isEmpty() ? QString() : m_fake->messages.last().text;
     }
-
-    QTemporaryDir m_folder;
-    ScopedFakeServices m_fake;
-    frmMDI m_frame;
 };
 
 TEST_F(FileSafetyTest, ChangedFileIsReloadedOrKeptAsTheUserChooses)
@@ -72,27 +62,27 @@ TEST_F(FileSafetyTest, ChangedFileIsReloadedOrKeptAsTheUserChooses)
     put(QStringLiteral("a.htm"), "cizi zmena\n");
 
     m_fake->messageAnswers.enqueue(Answer::Yes);
-    m_frame.files().checkOnDisk(doc);
+    frame().files().checkOnDisk(doc);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("změněn jiným programem")));
     EXPECT_EQ(doc->rtbText()->Text(), QStringLiteral("cizi zmena\r\n"));
     EXPECT_FALSE(doc->isModified());
     m_fake->messages.clear();
-    m_frame.files().checkOnDisk(doc);
+    frame().files().checkOnDisk(doc);
     EXPECT_TRUE(m_fake->messages.isEmpty()) << "asked again about a file already reloaded";
 
     put(QStringLiteral("a.htm"), "druha zmena venku\n");
     m_fake->messageAnswers.enqueue(Answer::No);
-    m_frame.files().checkOnDisk(doc);
+    frame().files().checkOnDisk(doc);
     EXPECT_EQ(doc->rtbText()->Text(), QStringLiteral("cizi zmena\r\n"));
     EXPECT_TRUE(doc->isModified());
 
     // Saving over the newer file needs an explicit yes.
     m_fake->messageAnswers.enqueue(Answer::No);
-    EXPECT_FALSE(m_frame.files().SaveDocument());
+    EXPECT_FALSE(frame().files().SaveDocument());
     EXPECT_EQ(disk(path), QByteArray("druha zmena venku\n"));
     EXPECT_EQ(m_fake->messages.last().buttons, Services::Buttons::YesNoDefaultNo);
     m_fake->messageAnswers.enqueue(Answer::Yes);
-    EXPECT_TRUE(m_frame.files().SaveDocument());
+    EXPECT_TRUE(frame().files().SaveDocument());
     EXPECT_EQ(disk(path), QByteArray("cizi zmena\n"));
 }
 
@@ -101,11 +91,11 @@ TEST_F(FileSafetyTest, RemovedFileKeepsTheTextAsModified)
     const QString path = put(QStringLiteral("b.htm"), "text\n");
     frmDoc *doc = open(path);
     QFile::remove(path);
-    m_frame.files().checkOnDisk(doc);
+    frame().files().checkOnDisk(doc);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("smazán nebo přesunut")));
     EXPECT_TRUE(doc->isModified());
     EXPECT_EQ(doc->rtbText()->Text(), QStringLiteral("text\r\n"));
-    EXPECT_TRUE(m_frame.files().SaveDocument());
+    EXPECT_TRUE(frame().files().SaveDocument());
     EXPECT_EQ(disk(path), QByteArray("text\n"));
 }
 
@@ -113,31 +103,31 @@ TEST_F(FileSafetyTest, TwoWindowsNeverHoldTheSameFile)
 {
     const QString path = put(QStringLiteral("c.htm"), "jednou\n");
     frmDoc *first = open(path);
-    m_frame.files().NewDocument();
-    EXPECT_TRUE(m_frame.files().openPath(m_folder.path() + QStringLiteral("/./c.htm")));
-    EXPECT_EQ(m_frame.ActiveForm(), first);
-    EXPECT_EQ(m_frame.documents().size(), 2); // the blank window stays, no second copy
+    frame().files().NewDocument();
+    EXPECT_TRUE(frame().files().openPath(m_folder.path() + QStringLiteral("/./c.htm")));
+    EXPECT_EQ(frame().ActiveForm(), first);
+    EXPECT_EQ(frame().documents().size(), 2); // the blank window stays, no second copy
 }
 
 TEST_F(FileSafetyTest, FailedOpenLeavesNoWindowBehind)
 {
     m_fake->openAnswers.enqueue(m_folder.filePath(QStringLiteral("chybi/nic.htm")));
-    m_frame.files().OpenDocument();
+    frame().files().OpenDocument();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(m_frame.documents().isEmpty());
+    EXPECT_TRUE(frame().documents().isEmpty());
     EXPECT_FALSE(lastMessage().isEmpty());
 }
 
 TEST_F(FileSafetyTest, FailedSaveAsKeepsTheOldName)
 {
-    frmDoc *doc = m_frame.files().NewDocument();
+    frmDoc *doc = frame().files().NewDocument();
     QTest::keyClicks(doc->rtbText(), QStringLiteral("abc"));
     const QString caption = doc->caption();
     m_fake->saveAnswers.enqueue(m_folder.filePath(QStringLiteral("neni/x.htm")));
-    EXPECT_FALSE(m_frame.files().SaveDocumentAs());
+    EXPECT_FALSE(frame().files().SaveDocumentAs());
     EXPECT_EQ(doc->caption(), caption);
     m_fake->saveAnswers.enqueue(QString()); // Ctrl+S asks for a name again
-    EXPECT_FALSE(m_frame.files().SaveDocument());
+    EXPECT_FALSE(frame().files().SaveDocument());
     EXPECT_EQ(m_fake->saveRequests.size(), 2);
 }
 
@@ -165,7 +155,7 @@ TEST_F(FileSafetyTest, SaveThatChangesTheFormAsksFirst)
         open(path);
         m_fake->messages.clear();
         m_fake->messageAnswers.enqueue(Answer::No);
-        EXPECT_FALSE(m_frame.files().SaveDocument());
+        EXPECT_FALSE(frame().files().SaveDocument());
         ASSERT_FALSE(m_fake->messages.isEmpty());
         EXPECT_TRUE(m_fake->messages.last().text.contains(QString::fromUtf8(row.question)))
             << m_fake->messages.last().text.toStdString();
@@ -210,10 +200,10 @@ TEST_F(FileSafetyTest, OneTypedLetterChangesNothingElseOnDisk)
         QTest::keyClick(box->focusProxy() ? box->focusProxy() : box, Qt::Key_X);
         EXPECT_TRUE(doc->isModified());
         m_fake->messages.clear();
-        EXPECT_TRUE(m_frame.files().SaveDocument());
+        EXPECT_TRUE(frame().files().SaveDocument());
         EXPECT_TRUE(m_fake->messages.isEmpty()) << m_fake->messages.last().text.toStdString();
         EXPECT_EQ(disk(path), row.saved);
-        m_frame.files().CloseAll();
+        frame().files().CloseAll();
     }
 }
 
@@ -246,9 +236,9 @@ TEST_F(FileSafetyTest, WhatIsNoRegularFileIsRefusedByName)
         SCOPED_TRACE(row.name);
         m_fake->messages.clear();
         m_fake->openAnswers.enqueue(row.path);
-        m_frame.files().OpenDocument();
+        frame().files().OpenDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(m_frame.documents().isEmpty());
+        EXPECT_TRUE(frame().documents().isEmpty());
         EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Soubor „%1“ nelze otevřít: ").arg(row.path)));
         EXPECT_TRUE(lastMessage().contains(QString::fromUtf8(row.reason))) << lastMessage().toStdString();
     }
@@ -261,7 +251,7 @@ TEST_F(FileSafetyTest, FailedSaveNamesTheFileAndKeepsTheText)
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
     QTest::keyClicks(doc->rtbText()->focusProxy(), QStringLiteral("nove "));
     m_fake->messages.clear();
-    EXPECT_FALSE(m_frame.files().SaveDocument());
+    EXPECT_FALSE(frame().files().SaveDocument());
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Soubor „%1“ nelze uložit: Přístup odepřen (").arg(path)))
         << lastMessage().toStdString();
     EXPECT_TRUE(doc->isModified());
@@ -281,7 +271,7 @@ TEST_F(FileSafetyTest, BinaryFileWarnsAndSavingAsksWithNoAsDefault)
 
     doc->setModified(true);
     m_fake->messageAnswers.enqueue(Answer::No);
-    EXPECT_FALSE(m_frame.files().SaveDocument());
+    EXPECT_FALSE(frame().files().SaveDocument());
     EXPECT_EQ(m_fake->messages.last().buttons, Services::Buttons::YesNoDefaultNo);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("binární")));
     EXPECT_EQ(disk(path), png);
@@ -289,10 +279,10 @@ TEST_F(FileSafetyTest, BinaryFileWarnsAndSavingAsksWithNoAsDefault)
 
     // Saved anyway, unchanged: the same bytes, and the next save asks again.
     m_fake->messageAnswers.enqueue(Answer::Yes);
-    EXPECT_TRUE(m_frame.files().SaveDocument());
+    EXPECT_TRUE(frame().files().SaveDocument());
     EXPECT_EQ(disk(path), png);
     m_fake->messages.clear();
-    EXPECT_FALSE(m_frame.files().SaveDocument());
+    EXPECT_FALSE(frame().files().SaveDocument());
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("binární")));
 }
 
@@ -310,9 +300,9 @@ TEST_F(FileSafetyTest, CancelledLargeOpenAndSaveLoseNothing)
     // The answer says whether it was pressed.
     const auto cancelWhen = [this](std::function<bool(QProgressDialog *)> when) {
         auto pressed = std::make_shared<bool>(false);
-        auto *poll = new QTimer(&m_frame);
+        auto *poll = new QTimer(&frame());
         QObject::connect(poll, &QTimer::timeout, poll, [this, poll, when, pressed] {
-            auto *progress = m_frame.findChild<QProgressDialog *>(QStringLiteral("dlgFileProgress"));
+            auto *progress = frame().findChild<QProgressDialog *>(QStringLiteral("dlgFileProgress"));
             if (!progress || !when(progress))
                 return;
             EXPECT_TRUE(progress->isVisible());
@@ -335,22 +325,22 @@ TEST_F(FileSafetyTest, CancelledLargeOpenAndSaveLoseNothing)
     for (const auto &when : {std::function<bool(QProgressDialog *)>(anyTime), std::function<bool(QProgressDialog *)>(showingText)}) {
         const auto pressed = cancelWhen(when);
         m_fake->messages.clear();
-        EXPECT_FALSE(m_frame.files().openPath(path));
+        EXPECT_FALSE(frame().files().openPath(path));
         EXPECT_TRUE(*pressed) << "never cancelled";
-        EXPECT_TRUE(m_frame.documents().isEmpty());
+        EXPECT_TRUE(frame().documents().isEmpty());
         EXPECT_TRUE(m_fake->messages.isEmpty());
     }
 
     frmDoc *doc = open(path);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(m_frame.findChild<QProgressDialog *>(QStringLiteral("dlgFileProgress")), nullptr);
+    EXPECT_EQ(frame().findChild<QProgressDialog *>(QStringLiteral("dlgFileProgress")), nullptr);
     doc->rtbText()->setSelStart(0);
     QTest::keyClicks(doc->rtbText()->focusProxy(), QStringLiteral("x"));
     // At the start, while the line ends are matched and the bytes made, and while writing.
     for (int share : {0, 300, 700}) {
         SCOPED_TRACE(share);
         const auto pressed = cancelWhen(pastShare(share));
-        EXPECT_FALSE(m_frame.files().SaveDocument());
+        EXPECT_FALSE(frame().files().SaveDocument());
         EXPECT_TRUE(*pressed) << "never cancelled";
         EXPECT_TRUE(doc->isModified());
         EXPECT_EQ(disk(path), bytes);
@@ -367,14 +357,14 @@ TEST_F(FileSafetyTest, CancelledLargeOpenAndSaveLoseNothing)
     m_fake->messages.clear();
     m_fake->messageAnswers.enqueue(Answer::Yes);
     const auto pressed = cancelWhen(showingText);
-    m_frame.files().checkOnDisk(doc);
+    frame().files().checkOnDisk(doc);
     EXPECT_TRUE(*pressed) << "never cancelled";
     EXPECT_EQ(m_fake->messages.size(), 1) << "only the question, no error";
     EXPECT_EQ(doc->rtbText()->Text(), edited);
     EXPECT_TRUE(doc->isModified());
 
     m_fake->messageAnswers.enqueue(Answer::Yes); // over the newer file
-    EXPECT_TRUE(m_frame.files().SaveDocument());
+    EXPECT_TRUE(frame().files().SaveDocument());
     EXPECT_EQ(disk(path), "x" + bytes);
 }
 

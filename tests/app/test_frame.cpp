@@ -1,15 +1,15 @@
 #include "app/commandregistry.h"
 #include "app/frmmdi.h"
-#include "app/inifile.h"
-#include "app/programfolder.h"
-#include "app/settingskeys.h"
+#include "settings/inifile.h"
+#include "settings/programfolder.h"
+#include "settings/settingskeys.h"
 #include "app/statuspanels.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "editor/searchstate.h"
 #include "print/printsettings.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -27,39 +27,20 @@ namespace {
 
 using Panel = StatusPanels::Panel;
 
-// A frame on a temporary program folder with scripted dialogs.
-class FrameTest : public ::testing::Test
+class FrameTest : public FrameFixture
 {
 protected:
-    void SetUp() override { ProgramFolder::setRoot(m_folder.path()); }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
+    FrameTest() { m_activateOnShow = true; }
 
-    frmMDI &frame()
-    {
-        if (!m_frame) {
-            m_frame = std::make_unique<frmMDI>();
-            m_frame->Load();
-            m_frame->show();
-            // Menu shortcuts only reach an active window.
-            m_frame->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
-        }
-        return *m_frame;
-    }
-    QString file(const QString &name) const { return m_folder.filePath(name); }
+    QString file(const QString &name) const { return filePath(name); }
     QString panel(StatusPanels::Panel p) { return frame().statusPanels()->panelText(p); }
     bool panelEnabled(StatusPanels::Panel p) { return frame().statusPanels()->isPanelEnabled(p); }
-    QAction *action(const char *name) { return frame().findChild<QAction *>(QLatin1String(name)); }
     QAction *toolbarButton(const char *key)
     {
         return frame().findChild<QAction *>(QStringLiteral("tbarMain_") + QLatin1String(key));
     }
     void trigger(const char *name) { action(name)->trigger(); }
     static QMdiSubWindow *sub(frmDoc *doc) { return qobject_cast<QMdiSubWindow *>(doc->parentWidget()); }
-
-    ScopedFakeServices m_fake;
-    QTemporaryDir m_folder;
-    std::unique_ptr<frmMDI> m_frame;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "app/documentfiles.h"
 #include "app/fileprogresswindow.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/recoveryguard.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"

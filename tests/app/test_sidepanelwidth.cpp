@@ -1,4 +1,4 @@
-#include "app/colornumber.h"
+#include "settings/colornumber.h"
 #include "app/sidepanelwidth.h"
 
 #include <gtest/gtest.h>

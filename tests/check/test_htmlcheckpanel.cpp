@@ -1,12 +1,13 @@
 #include "app/commandregistry.h"
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "app/statuspanels.h"
+#include "settings/programfolder.h"
 #include "check/htmlcheckpanel.h"
 #include "check/htmlchecksettings.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -18,40 +19,21 @@
 
 namespace {
 
-class HtmlCheckPanelTest : public ::testing::Test
+class HtmlCheckPanelTest : public FrameFixture
 {
 protected:
-    void SetUp() override { ProgramFolder::setRoot(m_folder.path()); }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
-
-    frmDoc *open(const QByteArray &content)
-    {
-        m_frame = std::make_unique<frmMDI>();
-        m_frame->Load();
-        m_frame->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
-        const QString path = m_folder.filePath(QStringLiteral("page.htm"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
-        EXPECT_TRUE(m_frame->files().openPath(path));
-        return m_frame->ActiveForm();
-    }
+    frmDoc *open(const QByteArray &content) { return openFile(QStringLiteral("page.htm"), content); }
     // Runs a command and waits for the checker to answer.
     HtmlCheckPanel *run(frmDoc *doc, const char *command)
     {
         HtmlCheckPanel *panel = HtmlCheckPanel::of(doc);
         QSignalSpy done(panel, &HtmlCheckPanel::finished);
-        EXPECT_TRUE(m_frame->commands().run(QString::fromLatin1(command)));
-        EXPECT_TRUE(done.wait(10000));
+        EXPECT_TRUE(frame().commands().run(QString::fromLatin1(command)));
+        EXPECT_TRUE(done.wait(kHangGuardMs));
         return panel;
     }
     static QTreeWidget *list(HtmlCheckPanel *panel) { return panel->findChild<QTreeWidget *>(QStringLiteral("lvFindings")); }
 
-    ScopedFakeServices m_fake;
-    QTemporaryDir m_folder;
-    std::unique_ptr<frmMDI> m_frame;
 };
 
 const QByteArray kBroken = "<!DOCTYPE html>\r\n<html lang=\"cs\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\r\n"
@@ -129,4 +111,44 @@ TEST_F(HtmlCheckPanelTest, TidyWithErrorsChangesNothingAndShowsThem)
     EXPECT_FALSE(doc->isModified());
     ASSERT_GE(list(panel)->topLevelItemCount(), 1);
     EXPECT_EQ(list(panel)->topLevelItem(0)->text(0), QStringLiteral("chyba"));
+}
+
+// Typing while the checker tidies: the result would replace what was typed, so it is dropped
+// and the status bar says so.
+TEST_F(HtmlCheckPanelTest, TypingWhileTidyingKeepsTheTypedText)
+{
+    frmDoc *doc = open(kBroken);
+    HtmlCheckPanel *panel = HtmlCheckPanel::of(doc);
+    QSignalSpy done(panel, &HtmlCheckPanel::finished);
+    ASSERT_TRUE(m_frame->commands().run(QStringLiteral("tidyHtml")));
+    // The result comes through the event loop, so these keys are in before it.
+    doc->rtbText()->setFocus();
+    QTest::keyClicks(doc->rtbText(), QStringLiteral("psano"));
+    const QString typed = doc->rtbText()->Text();
+    ASSERT_TRUE(typed.contains(QStringLiteral("psano")));
+    ASSERT_TRUE(done.wait(60000));
+    EXPECT_EQ(doc->rtbText()->Text(), typed);
+    EXPECT_FALSE(panel->note().isEmpty());
+    EXPECT_EQ(m_frame->statusPanels()->currentMessage(), panel->note());
+
+    // Left alone, the next run tidies.
+    run(doc, "tidyHtml");
+    EXPECT_TRUE(doc->rtbText()->Text().contains(QStringLiteral("</div>")));
+    EXPECT_TRUE(doc->rtbText()->Text().contains(QStringLiteral("psano")));
+}
+
+// The checker reads the text as UTF-8; a Windows-1250 page keeps declaring windows-1250.
+TEST_F(HtmlCheckPanelTest, TidyKeepsTheCharsetDeclarationAsWritten)
+{
+    const QByteArray page = "<!DOCTYPE html>\r\n<html lang=\"cs\"><head>"
+                            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">"
+                            "<title>t</title></head><body>\r\n<p>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</p>\r\n"
+                            "\t<div>nikdy neuzav\xF8\x65n\xFD\r\n</body></html>\r\n";
+    frmDoc *doc = open(page);
+    run(doc, "tidyHtml");
+    const QString after = doc->rtbText()->Text();
+    EXPECT_TRUE(after.contains(QStringLiteral("</div>")));
+    EXPECT_TRUE(after.contains(QStringLiteral("charset=windows-1250"))) << after.toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("utf-8"), Qt::CaseInsensitive));
+    EXPECT_TRUE(after.contains(QStringLiteral("Žluťoučký kůň")));
 }

@@ -1,14 +1,14 @@
 #include "app/commandregistry.h"
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
-#include "app/inifile.h"
-#include "app/programfolder.h"
-#include "app/settingskeys.h"
+#include "settings/inifile.h"
+#include "settings/programfolder.h"
+#include "settings/settingskeys.h"
 #include "app/statuspanels.h"
 #include "colour/sourcecolouring.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,32 +24,10 @@ namespace {
 
 using Panel = StatusPanels::Panel;
 
-class SourceColouringTest : public ::testing::Test
+class SourceColouringTest : public FrameFixture
 {
 protected:
-    void SetUp() override { ProgramFolder::setRoot(m_folder.path()); }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
-
-    frmMDI &frame()
-    {
-        if (!m_frame) {
-            m_frame = std::make_unique<frmMDI>();
-            m_frame->Load();
-            m_frame->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
-        }
-        return *m_frame;
-    }
-    frmDoc *open(const char *name, const QByteArray &content)
-    {
-        const QString path = m_folder.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
-        EXPECT_TRUE(frame().files().openPath(path));
-        return frame().ActiveForm();
-    }
+    frmDoc *open(const char *name, const QByteArray &content) { return openFile(QString::fromLatin1(name), content); }
     // Paints the window's text and returns the distinct colours of its first line.
     static QSet<QRgb> firstLineColours(frmDoc *doc)
     {
@@ -60,11 +38,7 @@ protected:
         return colours;
     }
     QString panel2() { return frame().statusPanels()->panelText(Panel::Ccode); }
-    QAction *item() { return frame().findChild<QAction *>(QStringLiteral("mTcolour")); }
-
-    ScopedFakeServices m_fake;
-    QTemporaryDir m_folder;
-    std::unique_ptr<frmMDI> m_frame;
+    QAction *item() { return action("mTcolour"); }
 };
 
 const QByteArray kPage = "<a href=\"x.htm\">odkaz</a><!-- c --><b class=x>&amp;</b>\n<p>text</p>\n";

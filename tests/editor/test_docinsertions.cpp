@@ -2,12 +2,12 @@
 // with "abc" selected and with nothing selected, the text, the caret and one undo step.
 #include "app/commandregistry.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/keytables.h"
 #include "editor/richtextbox.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 #include "tags/tagcommands.h"
 
 #include <QAction>
@@ -58,17 +58,10 @@ void pressBinding(QWidget *target, int keyCode, int shift)
     QTest::keyClick(target, key, mods);
 }
 
-class InsertionTest : public ::testing::Test
+class InsertionTest : public FrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFolder::setRoot(m_folder.path());
-        m_frame.Load();
-        m_frame.show();
-        m_doc = m_frame.files().NewDocument();
-    }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
+    void SetUp() override { m_doc = frame().files().NewDocument(); }
 
     // Runs one command from "xabcy" with "abc" selected, or with the caret after "x".
     template<typename Run>
@@ -90,9 +83,6 @@ protected:
         EXPECT_EQ(box->Text(), QStringLiteral("xabcy"));
     }
 
-    ScopedFakeServices m_fake;
-    QTemporaryDir m_folder;
-    frmMDI m_frame;
     frmDoc *m_doc = nullptr;
 };
 
@@ -131,7 +121,7 @@ TEST_F(InsertionTest, EveryHtmlMenuItemThatWritesText)
         const HtmlMenuRow &row = rows[i];
         if (row.row != MenuRow::Item || row.command.isDialog())
             continue;
-        QAction *action = m_frame.findChild<QAction *>(QString::fromLatin1(row.objectName));
+        QAction *action = frame().findChild<QAction *>(QString::fromLatin1(row.objectName));
         ASSERT_NE(action, nullptr) << row.objectName;
         for (bool selected : {true, false}) {
             const QString sel = selected ? QStringLiteral("abc") : QString();
@@ -160,7 +150,7 @@ TEST_F(InsertionTest, EveryToolbarButtonThatWritesText)
                 continue;
             const QString name = QString::fromLatin1(bar->objectName) + QLatin1Char('_')
                 + QString::fromLatin1(button.key);
-            QAction *action = m_frame.findChild<QAction *>(name);
+            QAction *action = frame().findChild<QAction *>(name);
             ASSERT_NE(action, nullptr) << name.toStdString();
             ASSERT_TRUE(action->isEnabled()) << name.toStdString();
             for (bool selected : {true, false}) {
@@ -180,7 +170,7 @@ TEST_F(InsertionTest, EveryDialogCommandOpensItsDialog)
     // Toolbar buttons and HTML menu items that name a dialog open it; the menu's symbols
     // chart is the same window, not modal.
     int opened = 0;
-    for (QAction *action : m_frame.findChildren<QAction *>()) {
+    for (QAction *action : frame().findChildren<QAction *>()) {
         const QString dialog = action->property("dialog").toString();
         if (dialog.isEmpty())
             continue;
@@ -188,7 +178,7 @@ TEST_F(InsertionTest, EveryDialogCommandOpensItsDialog)
         ASSERT_TRUE(action->isEnabled());
         action->trigger();
         const QString window = dialog == QLatin1String("frmHtmlSymbolsModeless") ? QStringLiteral("frmHtmlSymbols") : dialog;
-        QDialog *shown = m_frame.findChild<QDialog *>(window);
+        QDialog *shown = frame().findChild<QDialog *>(window);
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->isVisible());
         EXPECT_EQ(shown->isModal(), dialog != QLatin1String("frmHtmlSymbolsModeless"));
@@ -202,12 +192,12 @@ TEST_F(InsertionTest, EveryDialogCommandOpensItsDialog)
 TEST_F(InsertionTest, DialogCommandsAreEnabledExactlyWhenTheirDialogIsBuilt)
 {
     int dialogs = 0;
-    for (QAction *a : m_frame.findChildren<QAction *>()) {
+    for (QAction *a : frame().findChildren<QAction *>()) {
         const QVariant dialog = a->property("dialog");
         if (!dialog.isValid())
             continue;
         ++dialogs;
-        EXPECT_EQ(a->isEnabled(), m_frame.commands().isBuilt(dialog.toString()))
+        EXPECT_EQ(a->isEnabled(), frame().commands().isBuilt(dialog.toString()))
             << a->objectName().toStdString() << " opens " << dialog.toString().toStdString();
     }
     EXPECT_GT(dialogs, 20) << "the tag toolbars and the HTML menu name their dialogs";

@@ -79,7 +79,7 @@ TEST_F(DocumentFileTest, ReadsAndWritesBackTheSameBytes)
         {"bad continuation", "\xC3\x28", QStringLiteral("Ă("), {Enc::Windows1250, false}},
         {"overlong form", "\xC0\xAF", QStringLiteral("ŔŻ"), {Enc::Windows1250, false}},
         {"encoded surrogate", "\xED\xA0\x80", QStringLiteral("í\u00A0€"), {Enc::Windows1250, false}},
-        {"BOM with invalid UTF-8 is Windows-1250", "\xEF\xBB\xBF\xE8", QStringLiteral("ď»żč"), {Enc::Windows1250, false}},
+        {"BOM with invalid UTF-8 keeps the byte", "\xEF\xBB\xBF\xE8", QString(QChar(0xDCE8)), {Enc::Utf8Bom, false}},
     };
     for (const RoundTrip &c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,13 +436,16 @@ TEST_F(DocumentFileTest, LongFilesGoThroughInSlicesCharacterForCharacter)
     EXPECT_GT(writing.calls.size(), 3u);
     EXPECT_EQ(disk(path), bytes);
 
-    // One byte that is not UTF-8 far into the file: the whole file is Windows-1250 after all.
+    // One byte that is not UTF-8 far into the file: still UTF-8, the byte kept as it was.
     QByteArray invalid = bytes;
     invalid[invalid.size() - 100] = '\xFF';
     put(path, invalid);
     const ReadResult fallback = readDocumentFile(path, ProgressLog().callback());
     ASSERT_TRUE(fallback.ok);
-    EXPECT_EQ(fallback.format.encoding, Enc::Windows1250);
+    EXPECT_EQ(fallback.format.encoding, Enc::Utf8);
+    // The byte may cut a character, whose other bytes are then kept as well.
+    EXPECT_GE(fallback.keptBadBytes, 1);
+    EXPECT_LE(fallback.keptBadBytes, 4);
     ASSERT_TRUE(writeDocumentFile(path, fallback.text, fallback.format, ProgressLog().callback()).ok);
     EXPECT_EQ(disk(path), invalid);
 }

@@ -1,12 +1,12 @@
 #include "app/commandregistry.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/statuspanels.h"
 #include "app/documentfiles.h"
 #include "editor/documentpreview.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,19 +24,13 @@
 
 namespace {
 
-class DocumentPreviewTest : public ::testing::Test
+class DocumentPreviewTest : public FrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFolder::setRoot(m_folder.path());
-        m_frame.Load();
-        m_frame.show();
-    }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
+    void SetUp() override { frame(); }
 
     static DocumentPreview *preview(frmDoc *doc) { return DocumentPreview::of(doc); }
-    QAction *menu(const char *name) { return m_frame.commands().menuAction(QLatin1String(name)); }
+    QAction *menu(const char *name) { return frame().commands().menuAction(QLatin1String(name)); }
     static void run(frmDoc *doc, const char *command)
     {
         DocumentPreview *p = preview(doc);
@@ -58,16 +52,13 @@ protected:
         return result;
     }
 
-    ScopedFakeServices m_fake;
-    QTemporaryDir m_folder;
-    frmMDI m_frame;
 };
 
 } // namespace
 
 TEST_F(DocumentPreviewTest, NewWindowIsInEditModeWithoutBrowser)
 {
-    frmDoc *doc = m_frame.files().NewDocument();
+    frmDoc *doc = frame().files().NewDocument();
     DocumentPreview *p = preview(doc);
     EXPECT_EQ(p->wbWeb(), nullptr);
     EXPECT_EQ(doc->findChild<QWebEngineView *>(), nullptr);
@@ -85,7 +76,7 @@ TEST_F(DocumentPreviewTest, NewWindowIsInEditModeWithoutBrowser)
     ASSERT_TRUE(start.open(QIODevice::WriteOnly | QIODevice::Truncate));
     start.write("mine");
     start.close();
-    preview(m_frame.files().NewDocument());
+    preview(frame().files().NewDocument());
     ASSERT_TRUE(start.open(QIODevice::ReadOnly));
     EXPECT_EQ(start.readAll(), QByteArray("mine"));
 }
@@ -102,8 +93,8 @@ TEST_F(DocumentPreviewTest, ViewShowsTheSavedPageWithItsPicture)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<html><head><title>Old</title></head><body></body></html>");
     }
-    ASSERT_TRUE(m_frame.files().openPath(page));
-    frmDoc *doc = m_frame.ActiveForm();
+    ASSERT_TRUE(frame().files().openPath(page));
+    frmDoc *doc = frame().ActiveForm();
     doc->rtbText()->setText(QStringLiteral("<html><head><title>Stránka</title></head>"
                                            "<body><img src=\"img/p.png\"></body></html>"));
     ASSERT_TRUE(doc->isModified());
@@ -138,7 +129,7 @@ TEST_F(DocumentPreviewTest, ViewShowsTheSavedPageWithItsPicture)
 
 TEST_F(DocumentPreviewTest, NeverSavedDocumentPreviewsTempPageAndStaysUnsaved)
 {
-    frmDoc *doc = m_frame.files().NewDocument();
+    frmDoc *doc = frame().files().NewDocument();
     doc->rtbText()->setText(QStringLiteral("<title>Dočasná</title>\r\nžluťoučký"));
     run(doc, "half");
     EXPECT_TRUE(doc->isModified());
@@ -171,28 +162,28 @@ TEST_F(DocumentPreviewTest, NeverSavedDocumentPreviewsTempPageAndStaysUnsaved)
 
 TEST_F(DocumentPreviewTest, FullWindowRestoresExactlyTheBarsThatWereShowing)
 {
-    frmDoc *doc = m_frame.files().NewDocument();
-    m_frame.setBarVisible(frmMDI::Bar::Attribute, false);
+    frmDoc *doc = frame().files().NewDocument();
+    frame().setBarVisible(frmMDI::Bar::Attribute, false);
     run(doc, "full");
     EXPECT_TRUE(pressed(doc, "full"));
     EXPECT_TRUE(menu("mDfull")->isChecked());
     for (auto bar : {frmMDI::Bar::Main, frmMDI::Bar::Html, frmMDI::Bar::Attribute, frmMDI::Bar::Web,
                      frmMDI::Bar::Status})
-        EXPECT_FALSE(m_frame.isBarVisible(bar));
+        EXPECT_FALSE(frame().isBarVisible(bar));
     run(doc, "full");
     EXPECT_FALSE(pressed(doc, "full"));
-    EXPECT_TRUE(m_frame.isBarVisible(frmMDI::Bar::Main));
-    EXPECT_TRUE(m_frame.isBarVisible(frmMDI::Bar::Html));
-    EXPECT_FALSE(m_frame.isBarVisible(frmMDI::Bar::Attribute));
-    EXPECT_TRUE(m_frame.isBarVisible(frmMDI::Bar::Web));
-    EXPECT_TRUE(m_frame.isBarVisible(frmMDI::Bar::Status));
+    EXPECT_TRUE(frame().isBarVisible(frmMDI::Bar::Main));
+    EXPECT_TRUE(frame().isBarVisible(frmMDI::Bar::Html));
+    EXPECT_FALSE(frame().isBarVisible(frmMDI::Bar::Attribute));
+    EXPECT_TRUE(frame().isBarVisible(frmMDI::Bar::Web));
+    EXPECT_TRUE(frame().isBarVisible(frmMDI::Bar::Status));
     // The full-window switch does not create the browser.
     EXPECT_EQ(preview(doc)->wbWeb(), nullptr);
 }
 
 TEST_F(DocumentPreviewTest, BrowserAndMailGoThroughTheDesktop)
 {
-    frmDoc *doc = m_frame.files().NewDocument();
+    frmDoc *doc = frame().files().NewDocument();
     doc->rtbText()->setText(QStringLiteral("a & b?\r\nč"));
     preview(doc)->Browser();
     ASSERT_EQ(m_fake->opened.size(), 1);
@@ -200,26 +191,26 @@ TEST_F(DocumentPreviewTest, BrowserAndMailGoThroughTheDesktop)
     preview(doc)->SendMail();
     ASSERT_EQ(m_fake->opened.size(), 2);
     EXPECT_EQ(m_fake->opened.at(1), QStringLiteral("mailto:?subject=&body=a%20%26%20b%3F%0D%0A%C4%8D"));
-    EXPECT_TRUE(m_frame.statusPanels()->currentMessage().isEmpty());
+    EXPECT_TRUE(frame().statusPanels()->currentMessage().isEmpty());
 
     doc->rtbText()->setText(QStringLiteral("word ").repeated(1000));
     preview(doc)->SendMail();
     ASSERT_EQ(m_fake->opened.size(), 3);
     EXPECT_LE(m_fake->opened.at(2).size(), 2000);
-    EXPECT_TRUE(m_frame.statusPanels()->currentMessage().contains(QStringLiteral("příliš dlouhý")));
+    EXPECT_TRUE(frame().statusPanels()->currentMessage().contains(QStringLiteral("příliš dlouhý")));
 }
 
 TEST_F(DocumentPreviewTest, MenuCommandsAndButtonsDriveTheActiveWindow)
 {
-    frmDoc *first = m_frame.files().NewDocument();
+    frmDoc *first = frame().files().NewDocument();
     first->rtbText()->setText(QStringLiteral("<title>První</title>"));
     EXPECT_FALSE(menu("mDback")->isEnabled());
     EXPECT_EQ(menu("mDpreview")->shortcut(), QKeySequence(Qt::Key_F12));
     EXPECT_EQ(menu("mDedit")->shortcut(), QKeySequence(Qt::Key_F9));
     EXPECT_EQ(menu("mDbrowser")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F12));
     // F12 from the keyboard.
-    m_frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
     QTest::keyClick(first->rtbText(), Qt::Key_F12);
     ASSERT_NE(preview(first)->wbWeb(), nullptr);
     EXPECT_TRUE(preview(first)->wbWeb()->isVisible());
@@ -227,15 +218,15 @@ TEST_F(DocumentPreviewTest, MenuCommandsAndButtonsDriveTheActiveWindow)
     EXPECT_TRUE(menu("mDrefresh")->isEnabled());
 
     // A second window has its own mode and switches; the shared menu shows the active one's.
-    frmDoc *second = m_frame.files().NewDocument();
+    frmDoc *second = frame().files().NewDocument();
     EXPECT_EQ(preview(second)->wbWeb(), nullptr);
     preview(second)->button(QStringLiteral("half"))->trigger();
     EXPECT_TRUE(preview(second)->isHalf());
     EXPECT_TRUE(menu("mDhalf")->isChecked());
-    m_frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(first->parentWidget()));
+    frame().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(first->parentWidget()));
     EXPECT_FALSE(menu("mDhalf")->isChecked());
     EXPECT_TRUE(menu("mDback")->isEnabled());
-    m_frame.commands().run(QStringLiteral("edit"));
+    frame().commands().run(QStringLiteral("edit"));
     EXPECT_FALSE(preview(first)->wbWeb()->isVisible());
     EXPECT_FALSE(menu("mDback")->isEnabled());
     EXPECT_TRUE(preview(second)->isHalf());

@@ -1,10 +1,10 @@
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "editor/searchstate.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,29 +53,22 @@ T *child(QWidget *window, const char *name)
     return c;
 }
 
-class FindReplaceTest : public ::testing::Test
+class FindReplaceTest : public FrameFixture
 {
 protected:
     void SetUp() override
     {
         searchState() = SearchState{};
-        ProgramFolder::setRoot(m_folder.path());
-        m_frame.Load();
-        m_frame.show();
-        // Menu shortcuts only reach an active window.
-        m_frame.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
-        m_doc = m_frame.files().NewDocument();
+        activateFrame();
+        m_doc = frame().files().NewDocument();
         m_box = m_doc->rtbText();
         m_box->setFocus();
     }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
 
     // A key as the person presses it: once a closed window has handed the focus back.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        m_frame.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+        activateFrame();
         QTest::keyClick(m_box, key, modifiers);
     }
     void select(qint64 start, qint64 length)
@@ -91,9 +84,6 @@ protected:
         return texts;
     }
 
-    ScopedFakeServices m_fake;
-    QTemporaryDir m_folder;
-    frmMDI m_frame;
     frmDoc *m_doc = nullptr;
     RichTextBox *m_box = nullptr;
 };
@@ -223,17 +213,17 @@ TEST_F(FindReplaceTest, ToolbarButtonsRunTheSameCommands)
         child<QLineEdit>(w, "txtFind")->setText(QStringLiteral("xyz"));
         QTest::mouseClick(child<QPushButton>(w, "cbFind"), Qt::LeftButton);
     });
-    m_frame.findChild<QAction *>(QStringLiteral("tbarMain_find"))->trigger();
+    frame().findChild<QAction *>(QStringLiteral("tbarMain_find"))->trigger();
     EXPECT_EQ(opened, QStringLiteral("frmFind"));
     EXPECT_EQ(m_box->SelStart(), 0);
-    m_frame.findChild<QAction *>(QStringLiteral("tbarMain_findnext"))->trigger();
+    frame().findChild<QAction *>(QStringLiteral("tbarMain_findnext"))->trigger();
     EXPECT_EQ(m_box->SelStart(), 4);
 
     onModal([&](QWidget *w) {
         opened = w->objectName();
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    m_frame.findChild<QAction *>(QStringLiteral("tbarMain_replacenext"))->trigger();
+    frame().findChild<QAction *>(QStringLiteral("tbarMain_replacenext"))->trigger();
     EXPECT_EQ(opened, QStringLiteral("frmReplace")) << "nothing to replace yet: the window opens";
 }
 
@@ -241,10 +231,10 @@ TEST_F(FindReplaceTest, DocumentStartAndEnd)
 {
     m_box->setText(QStringLiteral("ab\r\ncd"));
     select(1, 2);
-    m_frame.findChild<QAction *>(QStringLiteral("mSend"))->trigger();
+    frame().findChild<QAction *>(QStringLiteral("mSend"))->trigger();
     EXPECT_EQ(m_box->SelStart(), 6);
     EXPECT_EQ(m_box->SelLength(), 0);
-    m_frame.findChild<QAction *>(QStringLiteral("mSstart"))->trigger();
+    frame().findChild<QAction *>(QStringLiteral("mSstart"))->trigger();
     EXPECT_EQ(m_box->SelStart(), 0);
 }
 
@@ -253,10 +243,10 @@ TEST_F(FindReplaceTest, CompressionRewritesTheTextAndOneUndoTakesItBack)
     const QString page = QStringLiteral("<p>\r\n\tx;\r\n   y</p>");
     m_box->setText(page);
     m_doc->setModified(false);
-    m_frame.findChild<QAction *>(QStringLiteral("mDcompress"))->trigger();
+    frame().findChild<QAction *>(QStringLiteral("mDcompress"))->trigger();
     EXPECT_EQ(m_box->Text(), QStringLiteral("<p> x; y</p>"));
     EXPECT_TRUE(m_doc->isModified());
-    m_frame.findChild<QAction *>(QStringLiteral("mDdecompress"))->trigger();
+    frame().findChild<QAction *>(QStringLiteral("mDdecompress"))->trigger();
     EXPECT_EQ(m_box->Text(), QStringLiteral("<p>\r\n x;\r\ny</p>\r\n"));
     m_doc->Undo();
     EXPECT_EQ(m_box->Text(), QStringLiteral("<p> x; y</p>"));

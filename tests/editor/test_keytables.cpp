@@ -1,5 +1,5 @@
 #include "editor/keytables.h"
-#include "tags/savedselection.h"
+#include "editor/savedselection.h"
 
 #include <gtest/gtest.h>
 

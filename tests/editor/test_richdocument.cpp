@@ -1,10 +1,10 @@
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "ftp/frmftp.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,28 +34,18 @@ bool anyBoldFragment(const QTextDocument &doc, const QString &word)
     return false;
 }
 
-class RichDocumentTest : public ::testing::Test
+class RichDocumentTest : public FrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFolder::setRoot(m_folder.path());
-        m_frame.Load();
-        m_frame.show();
-    }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
-
-    ScopedFakeServices m_fake;
-    QTemporaryDir m_folder;
-    frmMDI m_frame;
+    void SetUp() override { frame(); }
 };
 
 } // namespace
 
 TEST_F(RichDocumentTest, OpensRtfFormattedAndConvertsItToHtml)
 {
-    ASSERT_TRUE(m_frame.files().openPath(fixture("libreoffice-writer.rtf")));
-    frmDoc *doc = m_frame.ActiveForm();
+    ASSERT_TRUE(frame().files().openPath(fixture("libreoffice-writer.rtf")));
+    frmDoc *doc = frame().ActiveForm();
     RichTextBox *box = doc->rtbText();
     const QString text = box->Text();
     EXPECT_TRUE(text.contains(QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy.")));
@@ -63,7 +53,7 @@ TEST_F(RichDocumentTest, OpensRtfFormattedAndConvertsItToHtml)
     EXPECT_TRUE(anyBoldFragment(*box->document(), QStringLiteral("tučným")));
     EXPECT_EQ(box->Tag(), QString());
 
-    m_frame.findChild<QAction *>(QStringLiteral("mDconvert"))->trigger();
+    frame().findChild<QAction *>(QStringLiteral("mDconvert"))->trigger();
     const QString html = box->Text();
     EXPECT_TRUE(html.contains(QStringLiteral("tučným"))) << html.left(400).toStdString();
     EXPECT_TRUE(html.contains(QLatin1Char('<')));
@@ -74,10 +64,10 @@ TEST_F(RichDocumentTest, OpensRtfFormattedAndConvertsItToHtml)
 
 TEST_F(RichDocumentTest, SavedAsRtfLoadsAgainWithItsFormatting)
 {
-    frmDoc *doc = m_frame.files().NewDocument();
+    frmDoc *doc = frame().files().NewDocument();
     m_fake->clipRtf = QStringLiteral("{\\rtf1\\ansi {\\b tu\\'e8n\\'fd} text\\par}");
     doc->onSelChange(); // as a caret move does
-    QAction *pasteSpecial = m_frame.findChild<QAction *>(QStringLiteral("mEpasteSpecial"));
+    QAction *pasteSpecial = frame().findChild<QAction *>(QStringLiteral("mEpasteSpecial"));
     ASSERT_TRUE(pasteSpecial->isEnabled());
     pasteSpecial->trigger();
     EXPECT_TRUE(doc->rtbText()->Text().startsWith(QStringLiteral("tučný text")));
@@ -85,32 +75,32 @@ TEST_F(RichDocumentTest, SavedAsRtfLoadsAgainWithItsFormatting)
 
     const QString path = m_folder.filePath(QStringLiteral("doc.Rtf"));
     m_fake->saveAnswers.enqueue(path);
-    ASSERT_TRUE(m_frame.files().SaveDocument());
+    ASSERT_TRUE(frame().files().SaveDocument());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("{\\rtf"));
 
     // A file still open would only bring its window forward.
     delete doc->parentWidget();
-    frmDoc *again = m_frame.files().NewDocument();
-    ASSERT_TRUE(m_frame.files().openPath(path));
-    EXPECT_EQ(m_frame.ActiveForm(), again);
+    frmDoc *again = frame().files().NewDocument();
+    ASSERT_TRUE(frame().files().openPath(path));
+    EXPECT_EQ(frame().ActiveForm(), again);
     EXPECT_TRUE(again->rtbText()->Text().startsWith(QStringLiteral("tučný text")));
     EXPECT_TRUE(anyBoldFragment(*again->rtbText()->document(), QStringLiteral("tučný")));
 }
 
 TEST_F(RichDocumentTest, RichDocumentSavedAsHtmlWritesItsPlainText)
 {
-    frmDoc *doc = m_frame.files().NewDocument();
+    frmDoc *doc = frame().files().NewDocument();
     EXPECT_FALSE(doc->rtbText()->isRich()) << "a new document is plain";
     m_fake->clipRtf = QStringLiteral("{\\rtf1\\ansi {\\b tu\\'e8n\\'fd} text\\par}");
     doc->onSelChange();
-    m_frame.findChild<QAction *>(QStringLiteral("mEpasteSpecial"))->trigger();
+    frame().findChild<QAction *>(QStringLiteral("mEpasteSpecial"))->trigger();
     EXPECT_TRUE(doc->rtbText()->isRich());
 
     const QString path = m_folder.filePath(QStringLiteral("doc.htm"));
     m_fake->saveAnswers.enqueue(path);
-    ASSERT_TRUE(m_frame.files().SaveDocument());
+    ASSERT_TRUE(frame().files().SaveDocument());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QStringLiteral("tučný text").toUtf8());
@@ -118,18 +108,18 @@ TEST_F(RichDocumentTest, RichDocumentSavedAsHtmlWritesItsPlainText)
 
 TEST_F(RichDocumentTest, PasteSpecialNeedsRtfOnTheClipboard)
 {
-    frmDoc *doc = m_frame.files().NewDocument();
+    frmDoc *doc = frame().files().NewDocument();
     m_fake->clipText = QStringLiteral("plain");
     doc->rtbText()->setText(QStringLiteral("x"));
-    EXPECT_TRUE(m_frame.findChild<QAction *>(QStringLiteral("mEpaste"))->isEnabled());
-    EXPECT_FALSE(m_frame.findChild<QAction *>(QStringLiteral("mEpasteSpecial"))->isEnabled());
+    EXPECT_TRUE(frame().findChild<QAction *>(QStringLiteral("mEpaste"))->isEnabled());
+    EXPECT_FALSE(frame().findChild<QAction *>(QStringLiteral("mEpasteSpecial"))->isEnabled());
 }
 
 TEST_F(RichDocumentTest, ToolsMenuOpensTheFtpWindowNotModal)
 {
-    frmDoc *doc = m_frame.files().NewDocument();
-    m_frame.findChild<QAction *>(QStringLiteral("mTftp"))->trigger();
-    auto *ftp = m_frame.findChild<frmFTP *>();
+    frmDoc *doc = frame().files().NewDocument();
+    frame().findChild<QAction *>(QStringLiteral("mTftp"))->trigger();
+    auto *ftp = frame().findChild<frmFTP *>();
     ASSERT_NE(ftp, nullptr);
     EXPECT_TRUE(ftp->isVisible());
     EXPECT_FALSE(ftp->isModal());

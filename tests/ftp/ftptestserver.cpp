@@ -159,7 +159,8 @@ bool FtpTestServer::startVsftpd()
     };
     if (!root)
         lines << QStringLiteral("run_as_launching_user=YES");
-    if (m_mode == QLatin1String("tls") || m_mode == QLatin1String("implicit")) {
+    if (m_mode == QLatin1String("tls") || m_mode == QLatin1String("implicit")
+        || m_mode == QLatin1String("tls-expired")) {
         if (!makeCertificate())
             return false;
         lines << QStringLiteral("ssl_enable=YES") << QStringLiteral("allow_anon_ssl=YES")
@@ -182,30 +183,11 @@ bool FtpTestServer::startVsftpd()
     return m_process.waitForStarted(5000);
 }
 
-// A certificate authority and a server certificate for 127.0.0.1 that it signed.
 bool FtpTestServer::makeCertificate()
 {
-    const QString dir = m_dir.path();
-    if (QFileInfo::exists(dir + QStringLiteral("/server.pem")))
+    if (QFileInfo::exists(m_dir.path() + QStringLiteral("/server.pem")))
         return true;
-    const auto run = [this](const QStringList &arguments) {
-        QProcess openssl;
-        openssl.setProcessChannelMode(QProcess::MergedChannels);
-        openssl.start(QStringLiteral("openssl"), arguments);
-        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
-            m_error = QStringLiteral("openssl: ") + QString::fromUtf8(openssl.readAll());
-            return false;
-        }
-        return true;
-    };
-    writeBytes(dir + QStringLiteral("/san.ext"), "subjectAltName=IP:127.0.0.1\n");
-    return run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Test CA",
-                "-keyout", dir + "/ca.key", "-out", dir + "/ca.pem"})
-           && run({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout",
-                   dir + "/server.key", "-out", dir + "/server.csr"})
-           && run({"x509", "-req", "-in", dir + "/server.csr", "-CA", dir + "/ca.pem", "-CAkey",
-                   dir + "/ca.key", "-CAcreateserial", "-days", "2", "-extfile", dir + "/san.ext",
-                   "-out", dir + "/server.pem"});
+    return makeTestCertificates(m_dir.path(), m_mode == QLatin1String("tls-expired"), &m_error);
 }
 
 bool FtpTestServer::waitForPort()
@@ -266,4 +248,28 @@ QByteArray allByteValues(int repeat)
             bytes.append(char(value));
     }
     return bytes;
+}
+
+bool makeTestCertificates(const QString &dir, bool expired, QString *error)
+{
+    const auto run = [error](const QStringList &arguments) {
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::MergedChannels);
+        openssl.start(QStringLiteral("openssl"), arguments);
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+            *error = QStringLiteral("openssl: ") + QString::fromUtf8(openssl.readAll());
+            return false;
+        }
+        return true;
+    };
+    writeBytes(dir + QStringLiteral("/san.ext"), "subjectAltName=IP:127.0.0.1\n");
+    // A negative number of days ends the certificate's validity before it begins.
+    const QString days = expired ? QStringLiteral("-1") : QStringLiteral("2");
+    return run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Test CA",
+                "-keyout", dir + "/ca.key", "-out", dir + "/ca.pem"})
+           && run({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout",
+                   dir + "/server.key", "-out", dir + "/server.csr"})
+           && run({"x509", "-req", "-in", dir + "/server.csr", "-CA", dir + "/ca.pem", "-CAkey",
+                   dir + "/ca.key", "-CAcreateserial", "-days", days, "-extfile", dir + "/san.ext",
+                   "-out", dir + "/server.pem"});
 }

@@ -12,8 +12,9 @@ public:
     enum class Kind { Pyftpdlib, Vsftpd };
 
     // mode is one of the modes of tests/data/ftp/ftpserver.py for pyftpdlib; for vsftpd
-    // "tls" (TLS required after AUTH TLS) or "implicit" (TLS from the first byte), each
-    // with a certificate for 127.0.0.1 signed by caFile().
+    // "tls" (TLS required after AUTH TLS), "tls-expired" (the same with a certificate that
+    // has expired) or "implicit" (TLS from the first byte), each with a certificate for
+    // 127.0.0.1 signed by caFile().
     explicit FtpTestServer(Kind kind, const QString &mode = QStringLiteral("normal"));
     ~FtpTestServer();
 
@@ -56,6 +57,9 @@ private:
     QString m_error;
 };
 
+// A certificate authority (dir/ca.pem, ca.key) and a certificate for 127.0.0.1 that it
+// signed (dir/server.pem, server.key), valid for two days or, when expired, no longer.
+bool makeTestCertificates(const QString &dir, bool expired, QString *error);
 // Creates an empty folder at path (with parents).
 void makeFolder(const QString &path);
 // Writes bytes to path, creating its folder.

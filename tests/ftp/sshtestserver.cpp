@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <csignal>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -150,4 +152,29 @@ void SshTestServer::stop()
         m_process.kill();
         m_process.waitForFinished(3000);
     }
+}
+
+void SshTestServer::dropSessions()
+{
+    // Every descendant of the listening sshd, found through each process's parent.
+    QList<qint64> family{m_process.processId()};
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool numeric = false;
+            const qint64 pid = entry.toLongLong(&numeric);
+            if (!numeric || family.contains(pid))
+                continue;
+            // "pid (name) state ppid ...": the name may hold spaces, so read after its ')'.
+            const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+            const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && family.contains(fields.at(1).toLongLong())) {
+                family << pid;
+                grew = true;
+            }
+        }
+    }
+    for (int i = 1; i < family.size(); ++i)
+        ::kill(pid_t(family.at(i)), SIGKILL);
 }

@@ -25,6 +25,9 @@ public:
     // The same host with a key it does not have.
     QString otherKnownHostsLine() const;
     QString log() const;
+    // Kills the processes serving the logged-in connections (by their ids), as a server
+    // that goes away mid-transfer; the server itself still accepts new ones.
+    void dropSessions();
     QString error() const { return m_error; }
 
 private:

@@ -5,6 +5,7 @@
 #include "ftp/ftptestserver.h"
 #include "ftp/ftptree.h"
 #include "scriptedtransport.h"
+#include "stallingserver.h"
 #include "support/fakeservices.h"
 
 #include <QCheckBox>
@@ -16,11 +17,14 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -702,6 +706,125 @@ TEST(FtpWindow, OnlyAPlainFolderAttributeMakesAFolderAndTheTopIsSlash)
     ASSERT_FALSE(script->folders.isEmpty());
     EXPECT_EQ(script->folders.first(), "/folder");
     EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
+}
+
+
+TEST(FtpWindow, AFolderOfFiftyThousandEntriesListsFullyWithOneIconPerKind)
+{
+    ScopedFakeServices fake;
+    FtpTestServer server(Kind::Vsftpd);
+    const int files = 50000;
+    const QString big = server.root() + "/big";
+    makeFolder(big + "/sub1");
+    makeFolder(big + "/sub2");
+    for (int i = 0; i < files; ++i)
+        writeBytes(big + QStringLiteral("/soubor%1.htm").arg(i, 5, 10, QLatin1Char('0')), QByteArray());
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    Window w;
+    w.start();
+    w.connectTo(server);
+    w.doubleClick(server.address() + "/big");
+    EXPECT_TRUE(fake->messages.isEmpty()) << qPrintable(texts(fake.get()).join('|'));
+    QTreeWidgetItem *folder = w.item(server.address() + "/big");
+    ASSERT_NE(folder, nullptr);
+    ASSERT_EQ(folder->childCount(), files + 2);
+    QSet<qint64> fileIcons;
+    QSet<qint64> folderIcons;
+    QStringList names;
+    for (int i = 0; i < folder->childCount(); ++i) {
+        QTreeWidgetItem *child = folder->child(i);
+        const bool isFolder = child->data(0, FtpTree::ImageRole).toString() == "closed";
+        (isFolder ? folderIcons : fileIcons).insert(child->icon(0).cacheKey());
+        names << child->data(0, FtpTree::KeyRole).toString();
+    }
+    // Every file shares one icon, every folder another.
+    EXPECT_EQ(fileIcons.size(), 1);
+    EXPECT_EQ(folderIcons.size(), 1);
+    names.sort();
+    EXPECT_EQ(names.first(), server.address() + "/big/soubor00000.htm");
+    EXPECT_EQ(names.at(files - 1), server.address() + "/big/soubor49999.htm");
+    EXPECT_EQ(names.last(), server.address() + "/big/sub2");
+}
+
+// Watches a window while its network call runs: notes when the progress window first
+// shows and what it says, then presses its "Zrušit".
+struct ProgressWatch
+{
+    explicit ProgressWatch(Window &w)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, &w] {
+            ++ticks;
+            auto *progress = w.window()->findChild<QProgressDialog *>("dlgProgress");
+            if (!progress || !progress->isVisible())
+                return;
+            if (shownAfterMs < 0) {
+                shownAfterMs = clock.elapsed();
+                windowWasBlocked = !w.find<QPushButton>("cmdConnect")->isEnabled();
+                text = progress->labelText();
+            }
+            auto *cancel = progress->findChild<QPushButton *>();
+            if (cancel && cancel->text() == QStringLiteral("&Zrušit"))
+                QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        timer.start(20);
+        clock.start();
+    }
+
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 shownAfterMs = -1;
+    int ticks = 0;
+    bool windowWasBlocked = false;
+    QString text;
+};
+
+TEST(FtpWindow, AServerStallingTheTlsHandshakeShowsTheProgressWindowAndCancelEndsIt)
+{
+    ScopedFakeServices fake;
+    StallingServer server(StallingServer::Stall::Control);
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    Window w;
+    w.start();
+    w.find<QComboBox>("cboProtocol")->setCurrentIndex(1);
+    w.type("txtServer", server.address());
+    w.type("txtUser", "someone");
+    w.type("txtPassword", "Secr3tWord");
+    ProgressWatch watch(w);
+    w.click("cmdConnect");
+    std::cout << "[ figure ] stalled TLS handshake: progress window shown after " << watch.shownAfterMs
+              << " ms" << std::endl;
+    ASSERT_GE(watch.shownAfterMs, 0) << "no progress window";
+    EXPECT_TRUE(watch.windowWasBlocked);
+    EXPECT_TRUE(watch.text.contains(server.address())) << qPrintable(watch.text);
+    EXPECT_EQ(texts(fake.get()),
+              QStringList({QStringLiteral("Připojování k serveru \"%1\" bylo zrušeno.").arg(server.address())}));
+    EXPECT_TRUE(w.enabled("cmdConnect"));
+    EXPECT_FALSE(w.enabled("cmdDisconnect"));
+}
+
+TEST(FtpWindow, AServerStallingTheDataConnectionShowsTheProgressWindowAndCancelEndsIt)
+{
+    ScopedFakeServices fake;
+    StallingServer server(StallingServer::Stall::Data);
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    auto transport = std::make_unique<CurlFtpTransport>();
+    transport->setTrustFiles(server.caFile(), QString());
+    Window w(std::move(transport));
+    w.start();
+    w.find<QComboBox>("cboProtocol")->setCurrentIndex(1);
+    w.type("txtServer", server.address());
+    w.type("txtUser", "someone");
+    w.type("txtPassword", "Secr3tWord");
+    ProgressWatch watch(w);
+    w.click("cmdConnect");
+    std::cout << "[ figure ] stalled data connection: progress window shown after " << watch.shownAfterMs
+              << " ms" << std::endl;
+    ASSERT_GE(watch.shownAfterMs, 0) << "no progress window";
+    EXPECT_TRUE(watch.text.contains(QStringLiteral("Načítám adresář /"))) << qPrintable(watch.text);
+    EXPECT_EQ(texts(fake.get()), QStringList({QStringLiteral("Načítání adresáře \"/\" bylo zrušeno.")}));
+    // Connected still: only the listing was given up.
+    EXPECT_TRUE(w.enabled("cmdDisconnect"));
+    EXPECT_EQ(w.tree()->topLevelItemCount(), 1);
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "ftp/ftptestserver.h"
 #include "ftp/servercertificate.h"
 #include "sshtestserver.h"
+#include "stallingserver.h"
 #include "support/fakeservices.h"
 #include "throwawayaccount.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -420,6 +422,110 @@ TEST(FtpSecure, AHostKeyTheUserAlreadyTrustsLogsInWithoutAQuestion)
     EXPECT_TRUE(fake->trustQuestions.isEmpty());
     // The user's own file is read, never written.
     EXPECT_EQ(readBytes(s.knownHosts), s.server.knownHostsLine().toUtf8() + '\n');
+}
+
+} // namespace
+
+namespace {
+
+TEST(FtpSecureErrors, AWrongFtpsPasswordIsToldInCzech)
+{
+    Secure s(QStringLiteral("tls"));
+    s.transport.setTrustFiles(s.server.caFile(), QString());
+    // vsftpd serves anonymous logins only: any other user is refused after TLS.
+    EXPECT_EQ(s.transport.internetConnect(s.session, {s.server.address(), "bob", kPassword, true, FtpProtocol::Ftps}),
+              0u);
+    EXPECT_EQ(s.transport.lastError(), FtpTransport::ErrorLoginFailed);
+    const QString text = s.transport.lastErrorText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Server odmítl uživatelské jméno nebo heslo: 530 "))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(kPassword));
+}
+
+TEST(FtpSecureErrors, ACertificateExpiredAndFromAnUnknownAuthorityNamesBoth)
+{
+    Secure s(QStringLiteral("tls-expired"));
+    EXPECT_EQ(s.connect(s.server.address(), FtpProtocol::Ftps, kPassword), 0u);
+    EXPECT_EQ(s.transport.lastError(), FtpTransport::ErrorUntrustedServer);
+    const ServerIdentity shown = s.transport.untrustedServer();
+    EXPECT_EQ(shown.problem, QStringLiteral("certifikát vydala autorita, kterou systém nezná; platnost certifikátu skončila"));
+    EXPECT_TRUE(s.transport.lastErrorText().contains(shown.problem)) << qPrintable(s.transport.lastErrorText());
+    // Trusted with its CA, only the expiry is left to tell.
+    CurlFtpTransport known;
+    known.setTrustStore(s.trust.store());
+    known.setTrustFiles(s.server.caFile(), QString());
+    EXPECT_EQ(known.internetConnect(known.internetOpen(QString()), s.login()), 0u);
+    EXPECT_EQ(known.untrustedServer().problem, QStringLiteral("platnost certifikátu skončila"));
+}
+
+TEST(FtpSecureErrors, AServerThatStallsTimesOutInCzech)
+{
+    StallingServer server(StallingServer::Stall::Control);
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    CurlFtpTransport transport;
+    transport.setTimeouts(1, 1);
+    EXPECT_EQ(transport.internetConnect(transport.internetOpen(QString()),
+                                        {server.address(), "someone", kPassword, true, FtpProtocol::Ftps}),
+              0u);
+    EXPECT_EQ(transport.lastError(), FtpTransport::ErrorTimeout) << qPrintable(transport.lastErrorText());
+    EXPECT_TRUE(transport.lastErrorText().startsWith(QStringLiteral("Server neodpověděl v časovém limitu")))
+        << qPrintable(transport.lastErrorText());
+}
+
+TEST(FtpSecureErrors, AChangedKeyInAHashedKnownHostsFileIsRemovedAsAdvised)
+{
+    SecureShell s;
+    writeBytes(s.knownHosts, s.server.otherKnownHostsLine().toUtf8() + '\n');
+    QProcess hash;
+    hash.start("ssh-keygen", {"-H", "-f", s.knownHosts});
+    ASSERT_TRUE(hash.waitForFinished(30000) && hash.exitCode() == 0) << hash.readAllStandardError().constData();
+    const QByteArray hashed = readBytes(s.knownHosts);
+    ASSERT_TRUE(hashed.startsWith("|1|")) << hashed.constData();
+
+    s.transport.setTrustFiles(QString(), s.knownHosts);
+    const QString user = qEnvironmentVariable("USER", QStringLiteral("root"));
+    EXPECT_EQ(s.transport.internetConnect(s.session, {s.server.address(), user, kPassword, true, FtpProtocol::Sftp}),
+              0u);
+    EXPECT_EQ(s.transport.lastError(), FtpTransport::ErrorUntrustedServer);
+    const QString text = s.transport.lastErrorText();
+    const QString port = s.server.address().section(':', 1);
+    const QString command = QStringLiteral("ssh-keygen -R '[127.0.0.1]:%1' -f '%2'").arg(port, s.knownHosts);
+    ASSERT_TRUE(text.contains(command)) << qPrintable(text);
+
+    // What the message advises really finds the hashed line.
+    QProcess remove;
+    remove.start("/bin/sh", {"-c", command});
+    ASSERT_TRUE(remove.waitForFinished(30000) && remove.exitCode() == 0) << remove.readAllStandardError().constData();
+    EXPECT_TRUE(readBytes(s.knownHosts).trimmed().isEmpty()) << readBytes(s.knownHosts).constData();
+}
+
+TEST(FtpSecureErrors, AnSftpTransferCutOffSaysTheConnectionBroke)
+{
+    if (!ThrowAwayAccount::possible())
+        GTEST_SKIP() << "an SSH login needs a real account, and only root can make a throw-away one";
+    ThrowAwayAccount account;
+    ASSERT_TRUE(account.create()) << qPrintable(account.error());
+    writeBytes(account.home() + "/big.bin", allByteValues(4096 * 32)); // 32 MiB
+    SecureShell s;
+    writeBytes(s.knownHosts, s.server.knownHostsLine().toUtf8() + '\n');
+    s.transport.setTrustFiles(QString(), s.knownHosts);
+    const Handle logged = s.transport.internetConnect(
+        s.session, {s.server.address(), account.user(), account.password(), true, FtpProtocol::Sftp});
+    ASSERT_NE(logged, 0u) << qPrintable(s.transport.lastErrorText());
+    bool dropped = false;
+    s.transport.setProgress([&](qint64 done, qint64) {
+        if (done > 0 && !dropped) {
+            s.server.dropSessions();
+            dropped = true;
+        }
+        return true;
+    });
+    QTemporaryDir local;
+    EXPECT_FALSE(s.transport.getFile(logged, "big.bin", local.filePath("big.bin"), FtpTransport::TransferBinary));
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(s.transport.lastError(), FtpTransport::ErrorConnectionAborted) << qPrintable(s.transport.lastErrorText());
+    EXPECT_TRUE(s.transport.lastErrorText().startsWith(QStringLiteral("Spojení se serverem se přerušilo")))
+        << qPrintable(s.transport.lastErrorText());
+    EXPECT_FALSE(QFileInfo::exists(local.filePath("big.bin")));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "ftp/servercertificate.h"
 #include "ftp/serveridentity.h"
 #include "ftp/servertruststore.h"

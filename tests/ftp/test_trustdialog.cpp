@@ -1,6 +1,9 @@
 #include "platform/qtservices.h"
 
+#include "support/hangguard.h"
+
 #include <QApplication>
+
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,16 +37,23 @@ Trust answer(const std::function<void(QMessageBox *)> &person, QString *shownTex
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         QMessageBox *box = shownBox();
+        // Keys reach the question's mnemonics only once it is the active window, which a
+        // loaded machine can take a while to make it.
+        if (box && QApplication::activeWindow() != box)
+            box = nullptr;
         if (!box) {
-            EXPECT_LT(clock.elapsed(), 5000) << "the question never showed";
+            if (clock.elapsed() > kHangGuardMs) {
+                ADD_FAILURE() << "the question never showed";
+                watch.stop();
+            }
             return;
         }
         watch.stop();
         if (shownText)
             *shownText = box->text();
         person(box);
-        // A person who did not answer: the test must not hang.
-        QTimer::singleShot(2000, box, [box] {
+        // A person whose answer did not close the question: the test must not hang.
+        QTimer::singleShot(kHangGuardMs, box, [box] {
             ADD_FAILURE() << "the question stayed open";
             box->done(0);
         });

@@ -1,7 +1,8 @@
 #include "app/frmabout.h"
+#include "settings/programversion.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
-#include "app/settingskeys.h"
+#include "settings/programfolder.h"
+#include "settings/settingskeys.h"
 #include "check/htmlchecksettings.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
@@ -237,7 +238,7 @@ TEST(About, ShowsTheVersionOfTheBuild)
     ScopedFakeServices fake;
     frmAbout about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("  O Lantora Web(u)..."));
-    const QString version = frmAbout::versionText();
+    const QString version = ProgramVersion::text();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(version).hasMatch());
     EXPECT_EQ(about.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Verze: ") + version);
     EXPECT_EQ(frmAbout::mailtoAddress(),

@@ -1,6 +1,6 @@
-#include "app/inifile.h"
-#include "app/programfolder.h"
-#include "app/settingskeys.h"
+#include "settings/inifile.h"
+#include "settings/programfolder.h"
+#include "settings/settingskeys.h"
 #include "options/listfile.h"
 #include "options/optionsfields.h"
 

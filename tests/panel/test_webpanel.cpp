@@ -1,6 +1,6 @@
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
-#include "app/settingskeys.h"
+#include "settings/programfolder.h"
+#include "settings/settingskeys.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
@@ -10,6 +10,7 @@
 #include "panel/webpanel.h"
 #include "panel/webstandardpage.h"
 #include "support/fakeservices.h"
+#include "support/framefixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -115,7 +116,7 @@ protected:
 void doubleClick(QAbstractItemView *view, const QModelIndex &index)
 {
     view->scrollTo(index);
-    QTRY_VERIFY(view->viewport()->rect().contains(view->visualRect(index).center()));
+    QTRY_VERIFY_WITH_TIMEOUT(view->viewport()->rect().contains(view->visualRect(index).center()), kHangGuardMs);
     const QPoint at = view->visualRect(index).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -126,7 +127,7 @@ void doubleClick(QAbstractItemView *view, const QModelIndex &index)
 TEST_F(WebPanelTest, ListsTheStoredFolderAndStoresItBack)
 {
     EXPECT_EQ(browser()->folder(), m_files.path());
-    QTRY_COMPARE(listedFiles(), (QStringList{"index.htm", "styl.css", "text.txt"}));
+    QTRY_COMPARE_WITH_TIMEOUT(listedFiles(), (QStringList{"index.htm", "styl.css", "text.txt"}), kHangGuardMs);
     m_frame->close();
     EXPECT_EQ(SettingsKeys::read(SettingsKeys::FileDirPath), m_files.path());
     EXPECT_EQ(SettingsKeys::read(SettingsKeys::FilePattern), QStringLiteral("*.*"));
@@ -136,21 +137,23 @@ TEST_F(WebPanelTest, PatternAppliesOnlyWhenChosen)
 {
     auto *box = m_frame->findChild<QComboBox *>(QStringLiteral("cboFile"));
     ASSERT_TRUE(box);
-    QTRY_COMPARE(listedFiles().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(listedFiles().size(), 3, kHangGuardMs);
     box->setEditText(QStringLiteral("*.css"));
-    QTest::qWait(50);
+    // Typing a pattern is not choosing it: the browser keeps its pattern and its list.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser()->pattern(), QStringLiteral("*.*"));
     EXPECT_EQ(listedFiles().size(), 3);
     const int rtfTxt = box->findText(QStringLiteral("*.rtf;*.txt"));
     ASSERT_GE(rtfTxt, 0);
     box->setCurrentIndex(rtfTxt);
     emit box->activated(rtfTxt);
-    QTRY_COMPARE(listedFiles(), QStringList{"text.txt"});
+    QTRY_COMPARE_WITH_TIMEOUT(listedFiles(), QStringList{"text.txt"}, kHangGuardMs);
     EXPECT_EQ(browser()->pattern(), QStringLiteral("*.rtf;*.txt"));
 }
 
 TEST_F(WebPanelTest, DoubleClickOpensIntoTheEmptyDocumentOtherwiseANewOne)
 {
-    QTRY_VERIFY(selectFile(QStringLiteral("index.htm")));
+    QTRY_VERIFY_WITH_TIMEOUT(selectFile(QStringLiteral("index.htm")), kHangGuardMs);
     doubleClick(fileList(), fileList()->currentIndex());
     ASSERT_TRUE(active());
     EXPECT_EQ(active()->caption(), m_files.filePath(QStringLiteral("index.htm")));
@@ -167,11 +170,11 @@ TEST_F(WebPanelTest, DoubleClickOpensIntoTheEmptyDocumentOtherwiseANewOne)
 
 TEST_F(WebPanelTest, KeypadPlusCreatesAFileAfterAsking)
 {
-    QTRY_COMPARE(listedFiles().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(listedFiles().size(), 3, kHangGuardMs);
     m_fake->inputAnswers.enqueue(QStringLiteral("novy.htm"));
     QTest::keyClick(fileList(), Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(readFile(m_files.filePath(QStringLiteral("novy.htm"))), QByteArray("\r\n"));
-    QTRY_VERIFY(listedFiles().contains(QStringLiteral("novy.htm")));
+    QTRY_VERIFY_WITH_TIMEOUT(listedFiles().contains(QStringLiteral("novy.htm")), kHangGuardMs);
 
     // An existing name is reported and the file left alone.
     m_fake->inputAnswers.enqueue(QStringLiteral("index.htm"));
@@ -200,7 +203,7 @@ TEST_F(WebPanelTest, NamesReachingOutsideTheFolderAreRefused)
 
 TEST_F(WebPanelTest, DeleteRemovesTheFileOnlyOnYes)
 {
-    QTRY_VERIFY(selectFile(QStringLiteral("text.txt")));
+    QTRY_VERIFY_WITH_TIMEOUT(selectFile(QStringLiteral("text.txt")), kHangGuardMs);
     m_fake->messageAnswers.enqueue(Services::Answer::No);
     QTest::keyClick(fileList(), Qt::Key_Delete);
     ASSERT_EQ(m_fake->messages.size(), 1);
@@ -210,7 +213,7 @@ TEST_F(WebPanelTest, DeleteRemovesTheFileOnlyOnYes)
     m_fake->messageAnswers.enqueue(Services::Answer::Yes);
     QTest::keyClick(fileList(), Qt::Key_Delete);
     EXPECT_FALSE(QFile::exists(m_files.filePath(QStringLiteral("text.txt"))));
-    QTRY_COMPARE(listedFiles(), (QStringList{"index.htm", "styl.css"}));
+    QTRY_COMPARE_WITH_TIMEOUT(listedFiles(), (QStringList{"index.htm", "styl.css"}), kHangGuardMs);
 }
 
 TEST_F(WebPanelTest, FoldersAreCreatedAndOnlyEmptyOnesRemoved)
@@ -219,7 +222,7 @@ TEST_F(WebPanelTest, FoldersAreCreatedAndOnlyEmptyOnesRemoved)
     QTest::keyClick(dirList(), Qt::Key_Plus, Qt::KeypadModifier);
     const QString made = m_files.filePath(QStringLiteral("priklad"));
     ASSERT_TRUE(QFileInfo(made).isDir());
-    QTRY_VERIFY(listedFolders().contains(QStringLiteral("priklad")));
+    QTRY_VERIFY_WITH_TIMEOUT(listedFolders().contains(QStringLiteral("priklad")), kHangGuardMs);
     // The same name again: an existing folder, silently nothing.
     m_fake->inputAnswers.enqueue(QStringLiteral("priklad"));
     QTest::keyClick(dirList(), Qt::Key_Plus, Qt::KeypadModifier);
@@ -243,7 +246,7 @@ TEST_F(WebPanelTest, FolderListShowsTheWayDownAndEntersASubfolder)
 {
     QDir(m_files.path()).mkdir(QStringLiteral("podslozka"));
     writeFile(m_files.filePath(QStringLiteral("podslozka/uvnitr.htm")), "x");
-    QTRY_VERIFY(listedFolders().contains(QStringLiteral("podslozka")));
+    QTRY_VERIFY_WITH_TIMEOUT(listedFolders().contains(QStringLiteral("podslozka")), kHangGuardMs);
     // The current folder is the last step of the way down, and it is the current row.
     EXPECT_EQ(dirList()->currentItem()->text().trimmed(), QFileInfo(m_files.path()).fileName());
     EXPECT_EQ(dirList()->item(0)->text(), QStringLiteral("/"));
@@ -252,16 +255,16 @@ TEST_F(WebPanelTest, FolderListShowsTheWayDownAndEntersASubfolder)
     dirList()->setCurrentItem(sub);
     QTest::keyClick(dirList(), Qt::Key_Return);
     EXPECT_EQ(browser()->folder(), m_files.filePath(QStringLiteral("podslozka")));
-    QTRY_COMPARE(listedFiles(), QStringList{"uvnitr.htm"});
+    QTRY_COMPARE_WITH_TIMEOUT(listedFiles(), QStringList{"uvnitr.htm"}, kHangGuardMs);
 }
 
 TEST_F(WebPanelTest, ListFollowsTheDisk)
 {
-    QTRY_COMPARE(listedFiles().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(listedFiles().size(), 3, kHangGuardMs);
     writeFile(m_files.filePath(QStringLiteral("zvenku.htm")), "x");
-    QTRY_VERIFY_WITH_TIMEOUT(listedFiles().contains(QStringLiteral("zvenku.htm")), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(listedFiles().contains(QStringLiteral("zvenku.htm")), kHangGuardMs);
     QFile::remove(m_files.filePath(QStringLiteral("index.htm")));
-    QTRY_VERIFY_WITH_TIMEOUT(!listedFiles().contains(QStringLiteral("index.htm")), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!listedFiles().contains(QStringLiteral("index.htm")), kHangGuardMs);
 }
 
 TEST_F(WebPanelTest, AltArrowsStepThePanelWidth)

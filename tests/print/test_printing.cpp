@@ -1,6 +1,6 @@
 #include "app/commandregistry.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
@@ -8,7 +8,7 @@
 #include "print/frmpagesetup.h"
 #include "print/frmprintview.h"
 #include "print/printsettings.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 #include "printtestsupport.h"
 
 #include <QAction>
@@ -20,12 +20,17 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QAccessible>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,21 +42,39 @@ QString numberedLines(int count)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-class PrintingTest : public ::testing::Test
+// Lines of about 370 characters: words that name their line and place, and in every fifth
+// line a run with no space at all, which can only be broken inside.
+QString longLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i) {
+        QStringList words;
+        for (int w = 1; words.join(QLatin1Char(' ')).size() < 370; ++w)
+            words << QStringLiteral("r%1s%2").arg(i).arg(w);
+        if (i % 5 == 0)
+            words.insert(3, QString(120, QLatin1Char('x')) + QString::number(i));
+        lines << words.join(QLatin1Char(' '));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString withoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+class PrintingTest : public FrameFixture
 {
 protected:
     void SetUp() override
     {
-        ProgramFolder::setRoot(m_folder.path());
         QPrinter &p = DocumentPrinter::printer();
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         printSettings() = PrintSettings{};
-        m_frame.Load();
-        m_frame.show();
-        m_doc = m_frame.files().NewDocument();
+        m_doc = frame().files().NewDocument();
     }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
 
     QString printToPdf(const char *name, int from = 0, int to = 0, bool selection = false)
     {
@@ -67,14 +90,11 @@ protected:
     }
     int previewPages()
     {
-        frmPrintView view(&m_frame);
+        frmPrintView view(&frame());
         EXPECT_TRUE(view.open(DocumentPrinter::paginate(m_doc->rtbText(), false, printSettings().margins())));
         return view.TotalPages();
     }
 
-    ScopedFakeServices m_fake;
-    QTemporaryDir m_folder;
-    frmMDI m_frame;
     frmDoc *m_doc = nullptr;
 };
 
@@ -184,7 +204,7 @@ TEST_F(PrintingTest, MinimisedWindowIsRefusedAfterTheDialog)
 {
     m_doc->rtbText()->setText(QStringLiteral("text"));
     m_doc->applyWindowState(1);
-    QTest::qWait(20);
+    ASSERT_EQ(m_doc->windowState(), 1);
     Services::PrintChoice choice;
     choice.outputFile = m_folder.filePath(QStringLiteral("min.pdf"));
     m_fake->printAnswers.enqueue(choice);
@@ -229,7 +249,7 @@ TEST_F(PrintingTest, IndentedParagraphPrintsWithoutLeftMargin)
     DocumentPrinter::PrintDocument(m_doc);
     EXPECT_EQ(printSettings().LeftMargin, 0);
     EXPECT_EQ(printSettings().RightMargin, 1);
-    frmPageSetup setup(&m_frame);
+    frmPageSetup setup(&frame());
     EXPECT_EQ(setup.findChild<QComboBox *>(QStringLiteral("cboLeft"))->currentText(),
               QLocale().toString(0.0, 'f', 2));
 }
@@ -241,7 +261,7 @@ TEST_F(PrintingTest, PageSetupAppliesCancelsOrPrintsWithTheOldMargins)
         QTest::mouseClick(d.findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
     };
     {
-        frmPageSetup setup(&m_frame);
+        frmPageSetup setup(&frame());
         EXPECT_EQ(setup.windowTitle(), QStringLiteral("Nastavení tiskové stránky..."));
         EXPECT_EQ(box(setup, "cboTop")->count(), 81);
         EXPECT_EQ(box(setup, "cboTop")->currentIndex(), 20);
@@ -253,7 +273,7 @@ TEST_F(PrintingTest, PageSetupAppliesCancelsOrPrintsWithTheOldMargins)
         EXPECT_DOUBLE_EQ(printSettings().RightMargin, 0.25);
     }
     {
-        frmPageSetup setup(&m_frame);
+        frmPageSetup setup(&frame());
         box(setup, "cboTop")->setEditText(QStringLiteral("1e9"));
         setup.show();
         click(setup, "cbUsing");
@@ -266,7 +286,7 @@ TEST_F(PrintingTest, PageSetupAppliesCancelsOrPrintsWithTheOldMargins)
         EXPECT_FALSE(printSettings().PrintRequested);
     }
     {
-        frmPageSetup setup(&m_frame);
+        frmPageSetup setup(&frame());
         box(setup, "cboLeft")->setCurrentIndex(0);
         click(setup, "cbPrint");
         EXPECT_TRUE(printSettings().PrintRequested);
@@ -287,7 +307,7 @@ TEST_F(PrintingTest, HalfInchMarginStartsTheTextHalfAnInchIn)
 TEST_F(PrintingTest, PreviewOpensOnPageOneAtTwentyFive)
 {
     m_doc->rtbText()->setText(QString());
-    frmPrintView view(&m_frame);
+    frmPrintView view(&frame());
     ASSERT_TRUE(view.open(DocumentPrinter::paginate(m_doc->rtbText(), false, printSettings().margins())));
     view.show();
     const auto action = [&](const char *key) { return view.findChild<QAction *>(QStringLiteral("tbarPrint_") + QLatin1String(key)); };
@@ -310,7 +330,7 @@ TEST_F(PrintingTest, PreviewOpensOnPageOneAtTwentyFive)
 TEST_F(PrintingTest, PreviewTurnsPagesAndZooms)
 {
     m_doc->rtbText()->setText(numberedLines(80));
-    frmPrintView view(&m_frame);
+    frmPrintView view(&frame());
     ASSERT_TRUE(view.open(DocumentPrinter::paginate(m_doc->rtbText(), false, printSettings().margins())));
     view.show();
     ASSERT_EQ(view.TotalPages(), 2);
@@ -355,7 +375,7 @@ TEST_F(PrintingTest, PreviewTurnsPagesAndZooms)
 TEST_F(PrintingTest, PreviewPrintButtonAsksForPrintingAfterwards)
 {
     m_doc->rtbText()->setText(QStringLiteral("x"));
-    frmPrintView view(&m_frame);
+    frmPrintView view(&frame());
     ASSERT_TRUE(view.open(DocumentPrinter::paginate(m_doc->rtbText(), false, printSettings().margins())));
     EXPECT_FALSE(printSettings().PrintRequested);
     view.findChild<QAction *>(QStringLiteral("tbarPrint_print"))->trigger();
@@ -365,7 +385,7 @@ TEST_F(PrintingTest, PreviewPrintButtonAsksForPrintingAfterwards)
 TEST_F(PrintingTest, CommandsReachPrintingAndThePreview)
 {
     m_doc->rtbText()->setText(numberedLines(80));
-    CommandRegistry &commands = m_frame.commands();
+    CommandRegistry &commands = frame().commands();
     EXPECT_EQ(commands.menuAction(QStringLiteral("mFprint"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     Services::PrintChoice choice;
     choice.outputFile = m_folder.filePath(QStringLiteral("command.pdf"));
@@ -397,4 +417,76 @@ TEST_F(PrintingTest, CommandsReachPrintingAndThePreview)
     ASSERT_TRUE(commands.run(QStringLiteral("printSetup")));
     EXPECT_DOUBLE_EQ(printSettings().LeftMargin, 0.5);
     EXPECT_EQ(m_fake->printRequests.size(), 2);
+}
+
+TEST_F(PrintingTest, LongLinesWrapAtTheMarginsWithEveryCharacterPrintedOnce)
+{
+    const QString text = longLines(40);
+    m_doc->rtbText()->setText(text);
+    printSettings().setMargins({1, 1, 1, 1});
+    const QString pdf = printToPdf("long.pdf");
+    const int pages = PdfCheck::pageCount(pdf);
+    ASSERT_GT(pages, 1);
+    // Every word of the text layer, as it stands: inside the margins of A4 (595 x 842 points).
+    const auto words = PdfCheck::words(pdf);
+    QString printed;
+    for (const auto &w : words) {
+        printed += w.text;
+        EXPECT_GE(w.xMin, 72 - 1) << w.text.toStdString();
+        EXPECT_LE(w.xMax, 595.3 - 72 + 1) << w.text.toStdString();
+        EXPECT_GE(w.yMin, 72 - 1) << w.text.toStdString();
+        EXPECT_LE(w.yMax, 841.9 - 72 + 1) << w.text.toStdString();
+    }
+    // Each character once and in order: nothing cut off at the edge, nothing twice at a break.
+    EXPECT_EQ(printed, withoutBlanks(text));
+    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")))) {
+        if (!word.startsWith(u'x'))
+            EXPECT_EQ(std::count_if(words.begin(), words.end(), [&](const auto &w) { return w.text == word; }), 1)
+                << word.toStdString();
+    }
+    // The preview lays out the same pages with the same text on each.
+    EXPECT_EQ(previewPages(), pages);
+    auto pagination = DocumentPrinter::paginate(m_doc->rtbText(), false, printSettings().margins());
+    for (int page = 1; page <= pages; ++page) {
+        QString onPage;
+        for (const auto &w : words) {
+            if (w.page == page)
+                onPage += w.text;
+        }
+        EXPECT_EQ(onPage, withoutBlanks(pagination->pageText(page))) << page;
+    }
+}
+
+TEST_F(PrintingTest, LinesAtPageBreaksAreInThePdfTextOnce)
+{
+    m_doc->rtbText()->setText(numberedLines(150));
+    const QString pdf = printToPdf("breaks.pdf");
+    ASSERT_GE(PdfCheck::pageCount(pdf), 3);
+    // Not only what shows: the text layer itself, page boundaries included.
+    QStringList lines;
+    for (int page = 1; page <= PdfCheck::pageCount(pdf); ++page) {
+        for (const QString &line : PdfCheck::pageText(pdf, page).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty())
+                lines << line.simplified();
+        }
+    }
+    EXPECT_EQ(lines.join(QStringLiteral("\r\n")), numberedLines(150));
+}
+
+TEST_F(PrintingTest, PreviewPrintButtonShowsAPrinterAndTheTotalIsReadable)
+{
+    m_doc->rtbText()->setText(numberedLines(80));
+    frmPrintView view(&frame());
+    ASSERT_TRUE(view.open(DocumentPrinter::paginate(m_doc->rtbText(), false, printSettings().margins())));
+    view.show();
+    const QIcon icon = view.findChild<QAction *>(QStringLiteral("tbarPrint_print"))->icon();
+    const QImage shown = icon.pixmap(16, 16).toImage();
+    ASSERT_FALSE(shown.isNull());
+    const QImage save = view.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16, 16).toImage();
+    EXPECT_NE(shown.convertToFormat(QImage::Format_ARGB32), save.convertToFormat(QImage::Format_ARGB32));
+
+    auto *total = view.findChild<QLabel *>(QStringLiteral("lblTotalPages"));
+    QAccessibleInterface *readable = QAccessible::queryAccessibleInterface(total);
+    ASSERT_NE(readable, nullptr);
+    EXPECT_EQ(readable->text(QAccessible::Name), QStringLiteral("2"));
 }

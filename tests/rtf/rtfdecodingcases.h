@@ -28,5 +28,9 @@ inline const RtfDecodingCase kRtfDecodingCases[] = {
     {"Utf8", "{\\rtf1\\ansicpg65001{}\\pard \\'c4\\'8c\\'f0\\'9f\\'98\\'80x\\par}", QStringLiteral("Č\U0001F600x")},
     {"LeadByteWithoutTrail", "{\\rtf1\\ansicpg936{}\\pard \\'c4x\\'c4\\par}", QStringLiteral("\uFFFDx\uFFFD")},
     {"Utf8CutShort", "{\\rtf1\\ansicpg65001{}\\pard \\'e2\\'82x\\'80\\par}", QStringLiteral("\uFFFDx\uFFFD")},
+    {"Gbk936HalvesSplitByLineBreak", "{\\rtf1\\ansicpg936{}\\pard \\'c4\r\n\\'e3\\'ba\n\\'c3\\par}",
+     QStringLiteral("你好")},
+    {"ShiftJis932HalvesSplitByLineBreak", "{\\rtf1\\ansicpg932{}\\pard \\'82\r\n\\'a0\\'b1a\\par}",
+     QStringLiteral("あｱa")},
     {"SingleByteStaysWindows1250", "{\\rtf1{}\\pard \\'e8\\'9a\\par}", QStringLiteral("čš")},
 };

@@ -1,6 +1,8 @@
 #include "rtf/rtfconversion.h"
 #include "rtf/rtfdocumentreader.h"
 #include "rtf/rtfdocumentwriter.h"
+#include "rtf/rtftablerow.h"
+#include "editor/richtextbox.h"
 
 #include "rtfdecodingcases.h"
 #include "support/fakeservices.h"
@@ -196,7 +198,7 @@ TEST_P(RtfFixtures, ConvertedToHtmlThroughTheWriter)
     const QString text = textOfHtml(html);
     for (QString line : e.lines) {
         line.remove(kPicture);
-        line.remove(u'\t'); // the converter has no tab
+        line.replace(u'\t', u' '); // HTML has no tab: the converter writes a space
         EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << html.toStdString();
     }
     EXPECT_TRUE(html.contains(QStringLiteral("<strong>") + e.bold + QStringLiteral("</strong>")));
@@ -360,6 +362,106 @@ TEST(RtfDocumentReader, EmptyAndTrailingParagraphsRoundTrip)
         ASSERT_TRUE(load(again, RtfDocumentWriter::write(doc)));
         EXPECT_EQ(lines(again), expected);
     }
+}
+
+
+// A word processor's table and lists: cells apart and one line per row, as a rich-text control
+// shows them; numbered items keep their numbers, bulleted ones stay a list.
+const QStringList kTableLines{
+    QStringLiteral("Ceník"), QStringLiteral("Položka\tCena\tSleva"), QStringLiteral("Stůl\t24 500\t0"),
+    QStringLiteral("Židle\t3 200\t150"), QStringLiteral("1.\tPrvní krok"), QStringLiteral("2.\tDruhý krok"),
+    QStringLiteral("Poznámka"), QStringLiteral("Konec")};
+
+void expectTableAndLists(QTextDocument &doc)
+{
+    EXPECT_EQ(lines(doc), kTableLines);
+    int line = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++line)
+        EXPECT_EQ(b.blockFormat().boolProperty(RtfTableRowProperty), line >= 1 && line <= 3) << line;
+    EXPECT_EQ(blockOf(doc, QStringLiteral("První krok")).textList(), nullptr);
+    EXPECT_EQ(blockOf(doc, QStringLiteral("Druhý krok")).textList(), nullptr);
+    ASSERT_NE(blockOf(doc, QStringLiteral("Poznámka")).textList(), nullptr);
+    EXPECT_EQ(formatAt(doc, QStringLiteral("Položka")).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatAt(doc, QStringLiteral("Stůl")).fontWeight(), QFont::Normal);
+}
+
+TEST(RtfDocumentReader, TableRowsAndNumberedItemsOfAWordProcessor)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(load(doc, fixture("libreoffice-table.rtf")));
+    expectTableAndLists(doc);
+
+    // Saved as RTF and read again: still rows of cells.
+    const QByteArray written = RtfDocumentWriter::write(doc);
+    EXPECT_TRUE(written.contains("\\trowd")) << written.toStdString();
+    EXPECT_TRUE(written.contains("St\\'f9l\\cell 24 500\\cell 0\\cell\\row")) << written.toStdString();
+    QTextDocument again;
+    ASSERT_TRUE(load(again, written));
+    expectTableAndLists(again);
+    EXPECT_EQ(RtfDocumentWriter::write(again), written);
+}
+
+TEST(RtfDocumentReader, RichTextControlShowsOneLinePerRow)
+{
+    RichTextBox box;
+    ASSERT_TRUE(box.setTextRTF(fixture("libreoffice-table.rtf")));
+    EXPECT_EQ(box.Text(), kTableLines.join(QStringLiteral("\r\n")));
+}
+
+TEST(RtfDocumentReader, CellsOfTheUsualShapes)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        QStringList lines;
+    } rows[] = {
+        {"plain row", "\\pard\\intbl 24 500\\cell 0\\cell\\row\\pard x\\par", {"24 500\t0", "x"}},
+        {"empty cells", "\\pard\\intbl\\cell b\\cell\\cell\\row", {"\tb\t"}},
+        {"row properties after the cells",
+         "\\pard\\intbl{a\\cell}{b\\cell}\\pard\\intbl{\\trowd\\cellx1000\\cellx2000\\row}\\pard c\\par", {"a\tb", "c"}},
+        {"numbered by the old list words",
+         "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pndec{\\pntxta.}}one\\par{\\pntext\\f0 2.\\tab}two\\par",
+         {"1.\tone", "2.\ttwo"}},
+    };
+    for (const auto &row : rows) {
+        QTextDocument doc;
+        ASSERT_TRUE(load(doc, QByteArray("{\\rtf1\\ansi ") + row.body + "}"));
+        EXPECT_EQ(lines(doc), row.lines) << row.name;
+        EXPECT_EQ(doc.firstBlock().textList(), nullptr) << row.name;
+    }
+}
+
+TEST(RtfConversion, TableFromAWordProcessorConvertsToRowsOfCells)
+{
+    ScopedFakeServices fake;
+    QTextDocument doc;
+    ASSERT_TRUE(load(doc, fixture("libreoffice-table.rtf")));
+    QString html;
+    // As the command converts: the document's own RTF.
+    ASSERT_TRUE(convertRtfToHtml(QString::fromLatin1(RtfDocumentWriter::write(doc)), &html));
+    EXPECT_TRUE(fake->messages.isEmpty());
+    QVector<QStringList> table;
+    const auto dotAll = QRegularExpression::DotMatchesEverythingOption;
+    const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"), dotAll);
+    const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"), dotAll);
+    for (auto r = row.globalMatch(html); r.hasNext();) {
+        QStringList cells;
+        const QString inside = r.next().captured(1);
+        for (auto c = cell.globalMatch(inside); c.hasNext();)
+            cells << textOfHtml(c.next().captured(1));
+        table << cells;
+    }
+    const QVector<QStringList> expected{
+        {QStringLiteral("Položka"), QStringLiteral("Cena"), QStringLiteral("Sleva")},
+        {QStringLiteral("Stůl"), QStringLiteral("24 500"), QStringLiteral("0")},
+        {QStringLiteral("Židle"), QStringLiteral("3 200"), QStringLiteral("150")}};
+    EXPECT_EQ(table, expected) << html.toStdString();
+    EXPECT_EQ(html.count(QStringLiteral("<table")), 1);
+    const QString text = textOfHtml(html);
+    EXPECT_TRUE(text.contains(QStringLiteral("1. První krok"))) << html.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2. Druhý krok")));
+    EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("</table>.*1\\. ")))) << html.toStdString();
 }
 
 } // namespace

@@ -71,6 +71,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UnicodeSkipsFallback", "\\pard\\u8364\\'80x\\u269?abc\\uc0\\u382 y\\par",
              "<p align=\"left\">€xčabcžy</p>"},
         Case{"UnicodeSurrogatePair", "\\pard\\u-10179?\\u-8704?\\par", "<p align=\"left\">\U0001F600</p>"},
+        Case{"TableCellsStaySeparate", "\\pard\\intbl 24 500\\cell 0\\cell\\row\\pard x\\par",
+             "<table border=\"1\"><tr><td align=\"left\">24 500</td><td align=\"left\">0</td></tr></table>"
+             "<p align=\"left\">x</p>"},
+        Case{"TableRowsCellParagraphsAndAlignment",
+             "\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\par b\\cell\\pard\\intbl\\qr 1\\cell\\row\r\n"
+             "\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\cell\\pard\\intbl\\qr 2\\cell\\row\r\n\\pard c\\par",
+             "<table border=\"1\"><tr><td align=\"left\">a<br>b</td><td align=\"right\">1</td></tr>"
+             "<tr><td align=\"left\"></td><td align=\"right\">2</td></tr></table><p align=\"left\">c</p>"},
+        Case{"NumberedListKeepsItsNumbers",
+             "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}one\\par"
+             "{\\pntext\\f0 2.\\tab}two\\par\\pard c\\par",
+             "<p align=\"left\">1. one</p><p align=\"left\">2. two</p><p align=\"left\">c</p>"},
+        Case{"ListTextNumberKeptBulletNot",
+             "\\pard{\\listtext\\pard\\plain 1.\\tab}\\ls1 first\\par"
+             "\\pard{\\listtext\\pard\\plain \\u8226\\'95\\tab}\\ls2 dot\\par",
+             "<p align=\"left\">1. first</p><p align=\"left\">dot</p>"},
+        Case{"TabKeepsWordsApart", "\\pard a\\tab b\\par", "<p align=\"left\">a b</p>"},
         Case{"DecodedSpecialsStayMarkup", "\\pard\\'3c\\'7b\\'5c\\'7d\\'00\\par",
              "<p align=\"left\">&lt;{\\}</p>"}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });

@@ -21,6 +21,7 @@ public:
     QQueue<QString> saveAnswers;          // one per save dialog; "" = cancel
     QQueue<std::optional<QColor>> colorAnswers;
     QQueue<Answer> messageAnswers;        // for Yes/No boxes
+    QQueue<int> chooseAnswers;            // for questions with answers of their own; none left = cancel
     QQueue<std::optional<QString>> inputAnswers;
     QQueue<std::optional<PrintChoice>> printAnswers;  // one per print dialog; nullopt = cancel
     QQueue<Trust> trustAnswers;           // one per trust question; none left = refuse
@@ -55,6 +56,12 @@ public:
         if (buttons == Buttons::Ok)
             return Answer::Ok;
         return messageAnswers.isEmpty() ? Answer::No : messageAnswers.dequeue();
+    }
+    int choose(const QString &text, const QStringList &answers, int, int cancelAnswer, Icon,
+               const QString &title) override
+    {
+        messages << Shown{text + QLatin1Char('\n') + answers.join(QLatin1Char('|')), Buttons::YesNo, title};
+        return chooseAnswers.isEmpty() ? cancelAnswer : chooseAnswers.dequeue();
     }
     std::optional<QString> inputText(const QString &, const QString &, const QString &) override
     {

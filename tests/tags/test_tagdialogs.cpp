@@ -1,10 +1,11 @@
 // The element dialogs driven through their controls, writing into a real document window.
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/documentfiles.h"
+#include "editor/documentdialogfilter.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
-#include "support/fakeservices.h"
+#include "support/framefixture.h"
 #include "tags/tagdialogs.h"
 
 #include <QAbstractSpinBox>
@@ -31,17 +32,10 @@ namespace {
 
 QString q(const char *s) { return QString::fromUtf8(s); }
 
-class TagDialogTest : public ::testing::Test
+class TagDialogTest : public FrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFolder::setRoot(m_folder.path());
-        m_frame.Load();
-        m_frame.show();
-        m_doc = m_frame.files().NewDocument();
-    }
-    void TearDown() override { ProgramFolder::setRoot(QString()); }
+    void SetUp() override { m_doc = frame().files().NewDocument(); }
 
     RichTextBox *box() { return m_doc->rtbText(); }
     // "[..]" marks the selection.
@@ -66,7 +60,7 @@ protected:
             provider = [this] { return box(); };
         else
             provider = [] { return static_cast<RichTextBox *>(nullptr); };
-        QDialog *dialog = TagDialogs::open(q(name), provider, &m_frame, modal);
+        QDialog *dialog = TagDialogs::open(q(name), provider, &frame(), modal);
         EXPECT_NE(dialog, nullptr) << name;
         m_open = dialog;
         return dialog;
@@ -98,9 +92,6 @@ protected:
         f.write(bytes);
     }
 
-    ScopedFakeServices m_fake;
-    QTemporaryDir m_folder;
-    frmMDI m_frame;
     frmDoc *m_doc = nullptr;
     QPointer<QDialog> m_open;
 };
@@ -373,7 +364,7 @@ TEST_F(TagDialogTest, FileButtonGivesTheAddressWithForwardSlashes)
     QTest::mouseClick(child<QPushButton>("cmdFile"), Qt::LeftButton);
     ASSERT_EQ(m_fake->openRequests.size(), 1);
     EXPECT_EQ(m_fake->openRequests.first().title, q("A href=url"));
-    EXPECT_EQ(m_fake->openRequests.first().filterIndex, DocumentFiles::kFilterIndex);
+    EXPECT_EQ(m_fake->openRequests.first().filterIndex, DocumentDialogFilter::kDefaultIndex);
     EXPECT_EQ(child<QComboBox>("cboUrl")->currentText(), q("C:/web/img/a.gif"));
     // A cancelled dialog changes nothing.
     QTest::mouseClick(child<QPushButton>("cmdFile"), Qt::LeftButton);
@@ -607,7 +598,7 @@ TEST_F(TagDialogTest, StyleSheetHugeOrBinaryOpensWithoutStalling)
 
     m_fake->openAnswers.enqueue(QDir(m_folder.path()).filePath(q("binary.css")));
     QTest::mouseClick(child<QPushButton>("cmdOpen"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(loaded(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(), kHangGuardMs);
     EXPECT_TRUE(m_fake->messages.isEmpty());
     EXPECT_EQ(sheet->blockCount(), 2001);
 

@@ -1,5 +1,5 @@
 #include "tags/plaintooltip.h"
-#include "tags/savedselection.h"
+#include "editor/savedselection.h"
 #include "tags/tagtoolbars.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "tags/frametags.h"
 #include "tags/headtags.h"
 #include "tags/objecttags.h"
-#include "tags/savedselection.h"
+#include "editor/savedselection.h"
 #include "tags/tabletag.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The URL history lists and the completion of address fields.
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "tags/urlhistory.h"
 
 #include <QDir>

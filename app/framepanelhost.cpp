@@ -1,0 +1,56 @@
+#include "app/framepanelhost.h"
+
+#include "app/frmmdi.h"
+#include "editor/documentfile.h"
+#include "app/documentfiles.h"
+#include "editor/frmdoc.h"
+#include "editor/richtextbox.h"
+
+bool FramePanelHost::hasActiveDocument() const
+{
+    return m_frame.ActiveForm() != nullptr;
+}
+
+QString FramePanelHost::selectedText() const
+{
+    frmDoc *doc = m_frame.ActiveForm();
+    return doc ? doc->rtbText()->SelText() : QString();
+}
+
+void FramePanelHost::replaceSelection(const QString &text)
+{
+    if (frmDoc *doc = m_frame.ActiveForm()) {
+        doc->rtbText()->setSelText(text);
+        doc->rtbText()->setFocus();
+    }
+}
+
+void FramePanelHost::insertTemplate(const QByteArray &content)
+{
+    frmDoc *doc = m_frame.ActiveForm();
+    if (!doc)
+        doc = m_frame.files().NewDocument();
+    if (!doc)
+        return;
+    const ReadResult read = decodeDocumentBytes(content);
+    if (read.isRtf)
+        doc->rtbText()->setSelRTF(read.rtf);
+    else
+        doc->rtbText()->setSelText(read.text);
+    doc->rtbText()->setFocus();
+}
+
+void FramePanelHost::openFile(const QString &path)
+{
+    m_frame.files().openPath(path);
+}
+
+void FramePanelHost::narrowPanel()
+{
+    m_frame.MinusBarFile();
+}
+
+void FramePanelHost::widenPanel()
+{
+    m_frame.PlusBarFile();
+}

@@ -1,0 +1,7 @@
+#include "editor/savedselection.h"
+
+QString &savedSelection()
+{
+    static QString text;
+    return text;
+}

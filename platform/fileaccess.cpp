@@ -1,0 +1,249 @@
+#include "platform/fileaccess.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kChunk = qint64(1) << 20;
+
+QString systemText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString czechFor(int code)
+{
+    switch (code) {
+    case ENOSPC: return QStringLiteral("Disk je plný");
+    case EDQUOT: return QStringLiteral("Byla překročena disková kvóta");
+    case EACCES:
+    case EPERM: return QStringLiteral("Přístup odepřen");
+    case EROFS: return QStringLiteral("Disk je jen pro čtení");
+    case ENOENT: return QStringLiteral("Soubor nebo složka neexistuje");
+    case ENOTDIR: return QStringLiteral("Část cesty není složka");
+    case EISDIR: return QStringLiteral("Je to složka, ne soubor");
+    case ENAMETOOLONG: return QStringLiteral("Název je příliš dlouhý");
+    case EFBIG: return QStringLiteral("Soubor je příliš velký");
+    case EIO: return QStringLiteral("Chyba vstupu nebo výstupu disku");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("Je otevřeno příliš mnoho souborů");
+    case ELOOP: return QStringLiteral("Příliš mnoho symbolických odkazů");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("Soubor je používán");
+    case ENOMEM: return QStringLiteral("Nedostatek paměti");
+    case EXDEV: return QStringLiteral("Soubor nelze přesunout na jiný disk");
+    default: return QStringLiteral("Systémová chyba %1").arg(code);
+    }
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("Je to složka, ne soubor");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("Je to roura (FIFO), ne obyčejný soubor");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("Je to zařízení, ne obyčejný soubor");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("Je to socket, ne obyčejný soubor");
+    return QStringLiteral("Není to obyčejný soubor");
+}
+
+FileProblem typeProblem(const struct stat &st, qint64 limit)
+{
+    if (S_ISDIR(st.st_mode))
+        return {FileProblem::Kind::Folder};
+    if (!S_ISREG(st.st_mode)) {
+        FileProblem problem{FileProblem::Kind::NotRegular};
+        problem.code = int(st.st_mode & S_IFMT);
+        return problem;
+    }
+    if (st.st_size > limit)
+        return {FileProblem::Kind::TooLarge, 0, qint64(st.st_size), limit};
+    return {};
+}
+
+} // namespace
+
+QString FileProblem::reason() const
+{
+    switch (kind) {
+    case Kind::None: return QString();
+    case Kind::System: return QStringLiteral("%1 (%2)").arg(czechFor(code), systemText(code));
+    case Kind::Folder: return kindOf(S_IFDIR);
+    case Kind::NotRegular: return kindOf(mode_t(code));
+    case Kind::TooLarge:
+        return QStringLiteral("Soubor je příliš velký (%1 MB, nejvýše %2 MB)")
+            .arg(megabytes(done), megabytes(total));
+    case Kind::ShortWrite:
+        return QStringLiteral("Zapsala se jen část souboru (%1 z %2 bajtů)").arg(done).arg(total);
+    case Kind::Cancelled: return QStringLiteral("Zrušeno");
+    }
+    return QString();
+}
+
+FileBytes readRegularFile(const QString &path, qint64 limit, const FileProgress &progress)
+{
+    FileBytes result;
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before opening (opening some devices does something), and again on what was
+    // opened, which cannot be swapped any more. Non-blocking: a FIFO does not wait for a writer.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        result.problem = FileProblem::system(errno);
+        return result;
+    }
+    if (!(result.problem = typeProblem(st, limit)).ok())
+        return result;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        result.problem = FileProblem::system(errno);
+        return result;
+    }
+    const auto fail = [&](FileProblem problem) {
+        ::close(fd);
+        result.bytes.clear();
+        result.problem = problem;
+        return result;
+    };
+    if (::fstat(fd, &st) != 0)
+        return fail(FileProblem::system(errno));
+    if (const FileProblem problem = typeProblem(st, limit); !problem.ok())
+        return fail(problem);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+
+    const qint64 expected = st.st_size;
+    result.bytes.reserve(expected);
+    for (;;) {
+        if (progress && !progress(result.bytes.size(), expected))
+            return fail({FileProblem::Kind::Cancelled});
+        // A file still growing is read up to the limit and one byte more.
+        const qint64 room = limit + 1 - result.bytes.size();
+        const qint64 want = std::min(kChunk, room);
+        const qsizetype before = result.bytes.size();
+        result.bytes.resize(before + want);
+        const ssize_t got = ::read(fd, result.bytes.data() + before, size_t(want));
+        if (got < 0) {
+            const int code = errno;
+            result.bytes.resize(before);
+            if (code == EINTR)
+                continue;
+            return fail(FileProblem::system(code));
+        }
+        result.bytes.resize(before + got);
+        if (result.bytes.size() > limit)
+            return fail({FileProblem::Kind::TooLarge, 0, result.bytes.size(), limit});
+        if (got == 0)
+            break;
+    }
+    if (progress && !progress(result.bytes.size(), result.bytes.size()))
+        return fail({FileProblem::Kind::Cancelled});
+    ::close(fd);
+    return result;
+}
+
+FileProblem replaceFile(const QString &path, const QByteArray &bytes, const FileProgress &progress)
+{
+    // A FIFO or a device chosen as the target would be replaced by a regular file.
+    struct stat existing {};
+    if (::stat(QFile::encodeName(path).constData(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return typeProblem(existing, kMaxDocumentBytes);
+    // QSaveFile writes the target of a symbolic link and takes over the old file's permission
+    // bits; the owner, the group and the set-id bits are added here on the new file.
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return FileProblem::system(errno ? errno : EACCES);
+    const int fd = file.handle();
+    const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    struct stat old {};
+    if (!target.isEmpty() && ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+        bool ownerKept = old.st_uid == ::geteuid();
+        bool groupKept = old.st_gid == ::getegid();
+        if (!ownerKept || !groupKept) {
+            if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+                ownerKept = groupKept = true;
+            else if (::fchown(fd, uid_t(-1), old.st_gid) == 0) // a group the user belongs to
+                groupKept = true;
+        }
+        // Never a set-id bit on a file that now belongs to someone else.
+        mode_t mode = old.st_mode & 07777;
+        if (!ownerKept)
+            mode &= ~mode_t(S_ISUID);
+        if (!groupKept)
+            mode &= ~mode_t(S_ISGID);
+        (void)::fchmod(fd, mode);
+    }
+
+    const qint64 total = bytes.size();
+    qint64 done = 0;
+    while (done < total) {
+        if (progress && !progress(done, total)) {
+            file.cancelWriting();
+            return {FileProblem::Kind::Cancelled};
+        }
+        const qint64 want = std::min(kChunk, total - done);
+        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(want));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            const int code = put < 0 ? errno : 0;
+            file.cancelWriting();
+            if (code)
+                return FileProblem::system(code);
+            return {FileProblem::Kind::ShortWrite, 0, done, total};
+        }
+        done += put;
+    }
+    if (progress && !progress(total, total)) {
+        file.cancelWriting();
+        return {FileProblem::Kind::Cancelled};
+    }
+    // A full disk may show only when the data reaches it.
+    if (::fdatasync(fd) != 0 && errno != EINVAL) {
+        const int code = errno;
+        file.cancelWriting();
+        return FileProblem::system(code);
+    }
+    errno = 0;
+    if (!file.commit())
+        return FileProblem::system(errno ? errno : EIO);
+    return {};
+}
+
+namespace {
+
+// A file whose owner may not write it counts as read-only, as the read-only attribute would,
+// even for root; QSaveFile alone would replace it because it only needs the folder.
+bool isReadOnlyFile(const QFileInfo &info)
+{
+    return info.exists() && info.isFile()
+           && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
+}
+
+} // namespace
+
+FileProblem writeOwnFile(const QString &path, const QByteArray &bytes, const FileProgress &progress)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return FileProblem{FileProblem::Kind::Folder};
+    if (isReadOnlyFile(info))
+        return FileProblem::system(EACCES);
+    return replaceFile(path, bytes, progress);
+}

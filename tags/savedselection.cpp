@@ -1,7 +1,0 @@
-#include "tags/savedselection.h"
-
-QString &savedSelection()
-{
-    static QString text;
-    return text;
-}
