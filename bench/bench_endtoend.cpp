@@ -11,7 +11,7 @@
 #include "app/documentfiles.h"
 #include "app/commandregistry.h"
 #include "app/frmmdi.h"
-#include "app/programfolder.h"
+#include "settings/programfolder.h"
 #include "app/recoveryguard.h"
 #include "editor/documentpreview.h"
 #include "editor/frmdoc.h"
@@ -104,6 +104,15 @@ double settle(int capMs = 120000, double *wallMs = nullptr)
     if (wallMs)
         *wallMs = double(busyWall);
     return busy - start;
+}
+
+bool waitFor(const std::function<bool()> &done, int capMs)
+{
+    QElapsedTimer wall;
+    wall.start();
+    while (!done() && wall.elapsed() < capMs)
+        runFor(20);
+    return done();
 }
 
 // Processor time per wall millisecond over `ms` of doing nothing.
@@ -269,7 +278,16 @@ struct Bench
         runFor(RecoveryGuard::kDelayMs + 1000);
         settle();
     }
-    QWidget *focus() const { return frame->focusWidget(); }
+    // The frame's shortcuts (Ctrl+Z, F12, Ctrl+S) work only while it is the active window;
+    // the bare windows around it may have taken that.
+    QWidget *focus() const
+    {
+        if (!frame->isActiveWindow()) {
+            frame->activateWindow();
+            waitFor([this] { return frame->isActiveWindow(); }, 5000);
+        }
+        return frame->focusWidget();
+    }
     void caretTo(frmDoc *doc, int position)
     {
         QTextCursor c = doc->rtbText()->textCursor();
@@ -361,15 +379,6 @@ void sectionPageDown(Bench &bench)
     bench.discard(doc);
 }
 
-bool waitFor(const std::function<bool()> &done, int capMs)
-{
-    QElapsedTimer wall;
-    wall.start();
-    while (!done() && wall.elapsed() < capMs)
-        runFor(20);
-    return done();
-}
-
 void sectionPreview(Bench &bench)
 {
     const QString text = htmlText(5 * 1024 * 1024);
@@ -385,7 +394,7 @@ void sectionPreview(Bench &bench)
     const double idleBefore = idleRate(2000);
     typeAlternately(ours, &bare, 200, before, bareBefore, 20);
 
-    postKey(ours, Qt::Key_F12);
+    postKey(bench.focus(), Qt::Key_F12);
     settle();
     auto *web = qobject_cast<QWebEngineView *>(DocumentPreview::of(doc)->wbWeb());
     const bool shown = web && waitFor([web] { return !web->page()->isLoading() && web->url().isValid(); }, 60000);
