@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -247,8 +248,8 @@ TEST_F(DocumentPreviewTest, PreviewOfAnUnmodifiedSavedDocumentLeavesItsFileAlone
         ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
     }
     const auto modified = [&] { return QFileInfo(page).fileTime(QFileDevice::FileModificationTime); };
-    ASSERT_TRUE(m_frame.files().openPath(page));
-    frmDoc *doc = m_frame.ActiveForm();
+    ASSERT_TRUE(frame().files().openPath(page));
+    frmDoc *doc = frame().ActiveForm();
     ASSERT_FALSE(doc->isModified());
     run(doc, "view");
     QWebEngineView *web = qobject_cast<QWebEngineView *>(preview(doc)->wbWeb());
@@ -267,8 +268,8 @@ TEST_F(DocumentPreviewTest, RefreshShowsTheTextAsItIsNow)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<html><head><title>Old</title></head><body></body></html>");
     }
-    ASSERT_TRUE(m_frame.files().openPath(page));
-    frmDoc *doc = m_frame.ActiveForm();
+    ASSERT_TRUE(frame().files().openPath(page));
+    frmDoc *doc = frame().ActiveForm();
     run(doc, "half");
     QWebEngineView *web = qobject_cast<QWebEngineView *>(preview(doc)->wbWeb());
     ASSERT_NE(web, nullptr);
@@ -278,7 +279,7 @@ TEST_F(DocumentPreviewTest, RefreshShowsTheTextAsItIsNow)
     // Typed in the upper half, then "Obnovit" from the menu.
     doc->rtbText()->setText(QStringLiteral("<html><head><title>Nová</title></head><body></body></html>"));
     loaded.clear();
-    m_frame.commands().run(QStringLiteral("refresh"));
+    frame().commands().run(QStringLiteral("refresh"));
     ASSERT_TRUE(loaded.wait(20000));
     EXPECT_EQ(js(web, QStringLiteral("document.title")).toString(), QStringLiteral("Nová"));
     EXPECT_TRUE(doc->rtbText()->isVisible());
@@ -291,11 +292,12 @@ TEST_F(DocumentPreviewTest, PageWithoutCharsetShowsInTheEncodingTheEditorRead)
     {
         const char *name;
         QByteArray bytes;
+        const char *label;
     };
     const QByteArray utf8 = title.toUtf8();
     // The same title in Windows-1250.
     const QByteArray cp1250("\x8E\x6C\x75\x9D\x6F\x75\xE8\x6B\xFD\x20\x6B\xF9\xF2", 13);
-    const Case cases[] = {{"utf8.htm", utf8}, {"cp1250.htm", cp1250}};
+    const Case cases[] = {{"utf8.htm", utf8, "utf-8"}, {"cp1250.htm", cp1250, "windows-1250"}};
     for (const Case &c : cases) {
         const QString page = m_folder.filePath(QLatin1String(c.name));
         {
@@ -303,8 +305,8 @@ TEST_F(DocumentPreviewTest, PageWithoutCharsetShowsInTheEncodingTheEditorRead)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("<html><head><title>" + c.bytes + "</title></head><body></body></html>");
         }
-        ASSERT_TRUE(m_frame.files().openPath(page));
-        frmDoc *doc = m_frame.ActiveForm();
+        ASSERT_TRUE(frame().files().openPath(page));
+        frmDoc *doc = frame().ActiveForm();
         ASSERT_TRUE(doc->rtbText()->Text().contains(title)) << c.name;
         run(doc, "view");
         QWebEngineView *web = qobject_cast<QWebEngineView *>(preview(doc)->wbWeb());
@@ -312,5 +314,7 @@ TEST_F(DocumentPreviewTest, PageWithoutCharsetShowsInTheEncodingTheEditorRead)
         QSignalSpy loaded(web, &QWebEngineView::loadFinished);
         ASSERT_TRUE(loaded.wait(20000)) << c.name;
         EXPECT_EQ(js(web, QStringLiteral("document.title")).toString(), title) << c.name;
+        // Told, not left to the engine's guess (which differs between installations).
+        EXPECT_EQ(web->settings()->defaultTextEncoding(), QLatin1String(c.label)) << c.name;
     }
 }
