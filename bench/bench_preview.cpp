@@ -169,7 +169,7 @@ int webpage()
     QElapsedTimer t;
     t.start();
     preview->View();
-    QSignalSpy done(preview->wbWeb(), &QWebEngineView::loadFinished);
+    QSignalSpy done(qobject_cast<QWebEngineView *>(preview->wbWeb()), &QWebEngineView::loadFinished);
     done.wait(60000);
     const double ms = t.nsecsElapsed() / 1e6;
     std::printf("first preview of a 1 MB page (F12) %8.1f ms\n", ms);

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+constexpr int kLongestColouredLine = 20000;
+}
+
 LazyHighlighter::LazyHighlighter(QTextDocument *document, QObject *parent)
     : QObject(parent), m_document(document)
 {
@@ -179,7 +183,11 @@ void LazyHighlighter::prepare(int firstBlock, int lastBlock, int paintingFirst, 
         const quint32 mark = start.packed() + 1;
         if (known && k < m_validUntil && m_applied[size_t(k)] == mark)
             continue;
-        const LineColouring colouring = colourLine(m_kind, block.text(), start);
+        // A minified page or script holds megabytes on one line: its colours would be
+        // hundreds of thousands of ranges, laid out and drawn again at every key on it.
+        const LineColouring colouring = block.length() > kLongestColouredLine
+                                            ? LineColouring{{}, lineEndState(m_kind, block.text(), start)}
+                                            : colourLine(m_kind, block.text(), start);
         m_formatted[size_t(k)] = 1;
         if (applyFormats(block, colouring)) {
             dirtyFrom = std::min(dirtyFrom, block.position());

@@ -6,7 +6,9 @@
 #include "editor/documenttexts.h"
 #include "editor/frmdoc.h"
 #include "editor/mailtolink.h"
+#include "editor/previewbrowser.h"
 #include "editor/richtextbox.h"
+#include "editor/textencoding.h"
 #include "platform/services.h"
 
 #include <QAction>
@@ -16,8 +18,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
-#include <QWebEngineHistory>
-#include <QWebEngineView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -157,17 +158,32 @@ void DocumentPreview::setMenuChecked(const char *id, bool checked)
         m_frame.setCommandChecked(QLatin1String(id), checked);
 }
 
-QWebEngineView *DocumentPreview::ensureWeb()
+QWidget *DocumentPreview::ensureWeb()
 {
     if (m_wbWeb)
         return m_wbWeb;
-    m_wbWeb = new QWebEngineView(m_doc);
+    // Like a new window's browser, it shows the start page first.
+    m_webHost = PreviewBrowser::create(m_doc, &m_wbWeb, QUrl::fromLocalFile(startPagePath()));
+    if (!m_webHost)
+        return nullptr;
+    m_webHost->setObjectName(QStringLiteral("wbWebHost"));
     m_wbWeb->setObjectName(QStringLiteral("wbWeb"));
     m_wbWeb->setAccessibleName(QStringLiteral("Náhled dokumentu"));
-    m_wbWeb->hide();
+    m_webHost->hide();
     if (auto *box = qobject_cast<QBoxLayout *>(m_doc->layout()))
-        box->addWidget(m_wbWeb, 1);
+        box->addWidget(m_webHost, 1);
     return m_wbWeb;
+}
+
+void DocumentPreview::setWebShown(bool shown)
+{
+    if (shown)
+        ensureWeb();
+    if (!m_webHost)
+        return;
+    m_webHost->setVisible(shown);
+    // The embedded window follows its container; the widgets in it follow the window.
+    m_wbWeb->window()->setVisible(shown);
 }
 
 void DocumentPreview::layOut()
@@ -183,15 +199,27 @@ QString DocumentPreview::previewFile()
         const WriteResult written = writeDocumentFile(tempPagePath(), m_doc->rtbText()->Text(), utf8);
         return written.ok ? tempPagePath() : QString();
     }
-    m_frame.saveActiveDocument();
+    // A saved document that is not modified is already in its file: writing it again would
+    // only change the file's time.
+    if (m_doc->isModified())
+        m_frame.saveActiveDocument();
     return m_doc->caption();
+}
+
+QUrl DocumentPreview::previewUrl() const
+{
+    return QUrl::fromLocalFile(DocumentTexts::isNeverSaved(m_doc->caption()) ? tempPagePath()
+                                                                              : m_doc->caption());
 }
 
 void DocumentPreview::showPreview()
 {
     const QString path = previewFile();
-    if (!path.isEmpty())
-        ensureWeb()->load(QUrl::fromLocalFile(path));
+    if (path.isEmpty())
+        return;
+    // A page that does not declare its encoding is read in the one the editor read it in
+    // (temp.htm carries a byte order mark).
+    PreviewBrowser::load(ensureWeb(), QUrl::fromLocalFile(path), TextEncodings::label(m_doc->format().encoding));
 }
 
 void DocumentPreview::Edit()
@@ -200,8 +228,7 @@ void DocumentPreview::Edit()
     setMenuChecked("half", false);
     if (QAction *half = button(QStringLiteral("half")))
         half->setChecked(false);
-    if (m_wbWeb)
-        m_wbWeb->hide();
+    setWebShown(false);
     m_doc->rtbText()->show();
     TbDocPress();
     if (QAction *edit = button(QStringLiteral("edit")))
@@ -216,7 +243,7 @@ void DocumentPreview::View()
     setMenuChecked("half", false);
     if (QAction *half = button(QStringLiteral("half")))
         half->setChecked(false);
-    ensureWeb()->show();
+    setWebShown(true);
     m_doc->rtbText()->hide();
     TbDocPress();
     if (QAction *view = button(QStringLiteral("view")))
@@ -236,7 +263,7 @@ void DocumentPreview::Half()
         Edit();
         return;
     }
-    ensureWeb()->show();
+    setWebShown(true);
     m_doc->rtbText()->show();
     for (const char *key : {"half", "edit", "view"}) {
         if (QAction *a = button(QLatin1String(key)))
@@ -268,14 +295,19 @@ void DocumentPreview::Full()
 
 void DocumentPreview::Back()
 {
-    if (m_wbWeb && m_wbWeb->history()->canGoBack())
-        m_wbWeb->back();
+    if (PreviewBrowser::canGoBack(m_wbWeb))
+        QMetaObject::invokeMethod(m_wbWeb, "back");
 }
 
 void DocumentPreview::Refresh()
 {
-    if (m_wbWeb)
-        m_wbWeb->reload();
+    if (!m_wbWeb)
+        return;
+    // The document's own page shows the text as it is now; a page reached by a link reloads.
+    if (PreviewBrowser::url(m_wbWeb) == previewUrl())
+        showPreview();
+    else
+        QMetaObject::invokeMethod(m_wbWeb, "reload");
 }
 
 void DocumentPreview::Browser()

@@ -2,10 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 class QAction;
 class QToolBar;
-class QWebEngineView;
 class frmDoc;
 class PreviewHost;
 
@@ -44,14 +44,19 @@ public:
     // document that was never saved (which stays unsaved). Empty when nothing could be written.
     QString previewFile();
 
-    // nullptr until a mode has shown the page.
-    QWebEngineView *wbWeb() const { return m_wbWeb; }
+    // The browser (a QWebEngineView); nullptr until a mode has shown the page.
+    QWidget *wbWeb() const { return m_wbWeb; }
+    // Where the page shows in the document window (the browser has a window of its own).
+    QWidget *webArea() const { return m_webHost; }
     QAction *button(const QString &key) const;
     bool isHalf() const { return m_half; }
     bool isFull() const { return m_full; }
 
 private:
-    QWebEngineView *ensureWeb();
+    QWidget *ensureWeb();
+    void setWebShown(bool shown);
+    // The address of the page previewFile() writes, without writing it.
+    QUrl previewUrl() const;
     void showPreview();
     void setBackRefreshEnabled(bool enabled);
     void setMenuChecked(const char *id, bool checked);
@@ -62,7 +67,8 @@ private:
     PreviewHost &m_frame;
     frmDoc *m_doc = nullptr;
     QToolBar *m_tbDoc = nullptr;
-    QWebEngineView *m_wbWeb = nullptr;
+    QWidget *m_wbWeb = nullptr;
+    QWidget *m_webHost = nullptr;
     bool m_half = false;
     bool m_browsing = false;
     bool m_full = false;

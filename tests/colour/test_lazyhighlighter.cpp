@@ -84,6 +84,23 @@ TEST(LazyHighlighter, ColoursOnlyTheLinesAskedForAndWhatTheyNeed)
     EXPECT_FALSE(page.document.findBlockByNumber(610).layout()->formats().isEmpty());
 }
 
+TEST(LazyHighlighter, MinifiedLineStaysPlainAndTheLinesAfterItKeepTheirState)
+{
+    // A line of 40,000 characters that leaves a comment open, then an ordinary line.
+    const QString longLine = QStringLiteral("<td class=\"c\">1</td>").repeated(2000) + QStringLiteral("<!-- open");
+    PlainDocument page(longLine + QStringLiteral("\nstill comment --> <b>x</b>\n"));
+    LazyHighlighter h(&page.document);
+    h.setKind(SourceKind::Html);
+    h.prepare(0, 1);
+    EXPECT_TRUE(page.document.findBlockByNumber(0).layout()->formats().isEmpty());
+    const LineColouring expected = colourLine(SourceKind::Html, QStringLiteral("still comment --> <b>x</b>"),
+                                              colourLine(SourceKind::Html, longLine, SourceState{}).end);
+    const auto actual = page.document.findBlockByNumber(1).layout()->formats();
+    ASSERT_EQ(actual.size(), expected.spans.size());
+    for (int i = 0; i < actual.size(); ++i)
+        EXPECT_EQ(actual[i].format.foreground().color(), h.palette().colour(expected.spans[i].token));
+}
+
 TEST(LazyHighlighter, KeyThatChangesNothingBelowLexesOneLine)
 {
     PlainDocument page(mixedPage(1000));

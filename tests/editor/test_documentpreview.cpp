@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -98,7 +100,7 @@ TEST_F(DocumentPreviewTest, ViewShowsTheSavedPageWithItsPicture)
                                            "<body><img src=\"img/p.png\"></body></html>"));
     ASSERT_TRUE(doc->isModified());
     run(doc, "view");
-    QWebEngineView *web = preview(doc)->wbWeb();
+    QWebEngineView *web = qobject_cast<QWebEngineView *>(preview(doc)->wbWeb());
     ASSERT_NE(web, nullptr);
     // Viewing a saved document saves it first.
     EXPECT_FALSE(doc->isModified());
@@ -137,7 +139,7 @@ TEST_F(DocumentPreviewTest, NeverSavedDocumentPreviewsTempPageAndStaysUnsaved)
     ASSERT_TRUE(temp.open(QIODevice::ReadOnly));
     // UTF-8 with a byte order mark, which the browser reads without a charset declaration.
     EXPECT_EQ(temp.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("<title>Dočasná</title>\r\nžluťoučký").toUtf8());
-    QWebEngineView *web = preview(doc)->wbWeb();
+    QWebEngineView *web = qobject_cast<QWebEngineView *>(preview(doc)->wbWeb());
     ASSERT_NE(web, nullptr);
     QSignalSpy loaded(web, &QWebEngineView::loadFinished);
     ASSERT_TRUE(loaded.wait(20000));
@@ -145,7 +147,8 @@ TEST_F(DocumentPreviewTest, NeverSavedDocumentPreviewsTempPageAndStaysUnsaved)
     // Half window: both, with half, edit and view pressed.
     EXPECT_TRUE(web->isVisible());
     EXPECT_TRUE(doc->rtbText()->isVisible());
-    EXPECT_LT(doc->rtbText()->geometry().bottom(), web->geometry().top());
+    ASSERT_NE(preview(doc)->webArea(), nullptr);
+    EXPECT_LT(doc->rtbText()->geometry().bottom(), preview(doc)->webArea()->geometry().top());
     for (const char *key : {"half", "edit", "view"})
         EXPECT_TRUE(pressed(doc, key)) << key;
     EXPECT_TRUE(menu("mDhalf")->isChecked());
@@ -228,4 +231,90 @@ TEST_F(DocumentPreviewTest, MenuCommandsAndButtonsDriveTheActiveWindow)
     EXPECT_FALSE(preview(first)->wbWeb()->isVisible());
     EXPECT_FALSE(menu("mDback")->isEnabled());
     EXPECT_TRUE(preview(second)->isHalf());
+}
+
+TEST_F(DocumentPreviewTest, PreviewOfAnUnmodifiedSavedDocumentLeavesItsFileAlone)
+{
+    const QString page = m_folder.filePath(QStringLiteral("kept.htm"));
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><head><title>Kept</title></head><body></body></html>");
+    }
+    const QDateTime old(QDate(2020, 1, 2), QTime(3, 4, 5));
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const auto modified = [&] { return QFileInfo(page).fileTime(QFileDevice::FileModificationTime); };
+    ASSERT_TRUE(frame().files().openPath(page));
+    frmDoc *doc = frame().ActiveForm();
+    ASSERT_FALSE(doc->isModified());
+    run(doc, "view");
+    QWebEngineView *web = qobject_cast<QWebEngineView *>(preview(doc)->wbWeb());
+    ASSERT_NE(web, nullptr);
+    QSignalSpy loaded(web, &QWebEngineView::loadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_EQ(js(web, QStringLiteral("document.title")).toString(), QStringLiteral("Kept"));
+    EXPECT_EQ(modified(), old);
+}
+
+TEST_F(DocumentPreviewTest, RefreshShowsTheTextAsItIsNow)
+{
+    const QString page = m_folder.filePath(QStringLiteral("refresh.htm"));
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><head><title>Old</title></head><body></body></html>");
+    }
+    ASSERT_TRUE(frame().files().openPath(page));
+    frmDoc *doc = frame().ActiveForm();
+    run(doc, "half");
+    QWebEngineView *web = qobject_cast<QWebEngineView *>(preview(doc)->wbWeb());
+    ASSERT_NE(web, nullptr);
+    QSignalSpy loaded(web, &QWebEngineView::loadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_EQ(js(web, QStringLiteral("document.title")).toString(), QStringLiteral("Old"));
+    // Typed in the upper half, then "Obnovit" from the menu.
+    doc->rtbText()->setText(QStringLiteral("<html><head><title>Nová</title></head><body></body></html>"));
+    loaded.clear();
+    frame().commands().run(QStringLiteral("refresh"));
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_EQ(js(web, QStringLiteral("document.title")).toString(), QStringLiteral("Nová"));
+    EXPECT_TRUE(doc->rtbText()->isVisible());
+}
+
+TEST_F(DocumentPreviewTest, PageWithoutCharsetShowsInTheEncodingTheEditorRead)
+{
+    const QString title = QStringLiteral("Žluťoučký kůň");
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *label;
+    };
+    const QByteArray utf8 = title.toUtf8();
+    // The same title in Windows-1250.
+    const QByteArray cp1250("\x8E\x6C\x75\x9D\x6F\x75\xE8\x6B\xFD\x20\x6B\xF9\xF2", 13);
+    const Case cases[] = {{"utf8.htm", utf8, "utf-8"}, {"cp1250.htm", cp1250, "windows-1250"}};
+    for (const Case &c : cases) {
+        const QString page = m_folder.filePath(QLatin1String(c.name));
+        {
+            QFile f(page);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("<html><head><title>" + c.bytes + "</title></head><body></body></html>");
+        }
+        ASSERT_TRUE(frame().files().openPath(page));
+        frmDoc *doc = frame().ActiveForm();
+        ASSERT_TRUE(doc->rtbText()->Text().contains(title)) << c.name;
+        run(doc, "view");
+        QWebEngineView *web = qobject_cast<QWebEngineView *>(preview(doc)->wbWeb());
+        ASSERT_NE(web, nullptr);
+        QSignalSpy loaded(web, &QWebEngineView::loadFinished);
+        ASSERT_TRUE(loaded.wait(20000)) << c.name;
+        EXPECT_EQ(js(web, QStringLiteral("document.title")).toString(), title) << c.name;
+        // Told, not left to the engine's guess (which differs between installations).
+        EXPECT_EQ(web->settings()->defaultTextEncoding(), QLatin1String(c.label)) << c.name;
+    }
 }

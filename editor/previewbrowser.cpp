@@ -1,0 +1,80 @@
+#include "editor/previewbrowser.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QWidget>
+
+#ifndef LANTORA_BROWSER_BUILT
+#define LANTORA_BROWSER_BUILT ""
+#endif
+
+namespace {
+
+using Create = QWidget *(*)(QWidget *, QWidget **, const QUrl &);
+using Load = void (*)(QWidget *, const QUrl &, const QString &);
+using CanGoBack = bool (*)(QWidget *);
+
+struct Module
+{
+    Create create = nullptr;
+    Load load = nullptr;
+    CanGoBack canGoBack = nullptr;
+};
+
+const Module &module()
+{
+    static const Module loaded = [] {
+        Module m;
+        const QString program = QCoreApplication::applicationDirPath();
+        // Installed, beside the program (a copied folder), and where this build made it.
+        const QStringList candidates = {
+            QDir(program).filePath(QStringLiteral("../lib/lantora-web/liblantora-browser.so")),
+            QDir(program).filePath(QStringLiteral("liblantora-browser.so")),
+            QStringLiteral(LANTORA_BROWSER_BUILT),
+        };
+        for (const QString &path : candidates) {
+            if (path.isEmpty() || !QFile::exists(path))
+                continue;
+            QLibrary library(path);
+            if (!library.load()) {
+                qWarning("%s", qPrintable(library.errorString()));
+                continue;
+            }
+            m.create = reinterpret_cast<Create>(library.resolve("lantoraCreateBrowser"));
+            m.load = reinterpret_cast<Load>(library.resolve("lantoraLoadPage"));
+            m.canGoBack = reinterpret_cast<CanGoBack>(library.resolve("lantoraCanGoBack"));
+            if (m.create && m.load && m.canGoBack)
+                return m;
+            m = Module{};
+        }
+        qWarning("The preview's browser library was not found beside the program.");
+        return m;
+    }();
+    return loaded;
+}
+
+} // namespace
+
+QWidget *PreviewBrowser::create(QWidget *host, QWidget **browser, const QUrl &start)
+{
+    *browser = nullptr;
+    return module().create ? module().create(host, browser, start) : nullptr;
+}
+
+void PreviewBrowser::load(QWidget *browser, const QUrl &url, const QString &encoding)
+{
+    if (browser && module().load)
+        module().load(browser, url, encoding);
+}
+
+bool PreviewBrowser::canGoBack(QWidget *browser)
+{
+    return browser && module().canGoBack && module().canGoBack(browser);
+}
+
+QUrl PreviewBrowser::url(const QWidget *browser)
+{
+    return browser ? browser->property("url").toUrl() : QUrl();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// The embedded browser of the preview, reached through the library that holds the browser
+// engine; the library is loaded when the first browser is made. The browser's own slots
+// (reload, back), its url property and its loadFinished signal work as usual.
+class PreviewBrowser
+{
+public:
+    // The browser, showing `start`, in a widget for `host`'s layout (the browser has a window
+    // of its own); nullptr when the library cannot be loaded (the reason goes to the log).
+    static QWidget *create(QWidget *host, QWidget **browser, const QUrl &start);
+    // Shows the page; a page that does not declare its encoding is read in `encoding`.
+    static void load(QWidget *browser, const QUrl &url, const QString &encoding);
+    static bool canGoBack(QWidget *browser);
+    static QUrl url(const QWidget *browser);
+};
