@@ -149,7 +149,7 @@ bool DocumentFiles::reopenIn(TextEncoding encoding)
                               Services::Buttons::YesNoDefaultNo, Services::Icon::Question)
                != Services::Answer::Yes)
         return false;
-    FileProgressWindow progress(&m_frame, QStringLiteral("Otevírání souboru „%1“...").arg(path));
+    FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
     const ReadResult read = readDocumentFileAs(path, encoding, progressPart(progress.callback(), 0, 0.4));
     if (!read.ok) {
         if (read.problem.kind != FileProblem::Kind::Cancelled)
