@@ -53,7 +53,7 @@ std::optional<LineMatcher> LineMatcher::make(const LineQuery &query, QString *er
     if (query.regex) {
         QString pattern = query.text;
         if (query.wholeWord)
-            pattern = QStringLiteral("(?<![\\p{L}\\p{N}_])(?:%1)(?![\\p{L}\\p{N}_])").arg(pattern);
+            pattern = QStringLiteral("(?<![\\p{L}\\p{N}])(?:%1)(?![\\p{L}\\p{N}])").arg(pattern);
         QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
         if (!query.matchCase)
             options |= QRegularExpression::CaseInsensitiveOption;

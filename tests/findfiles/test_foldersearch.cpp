@@ -56,8 +56,8 @@ TEST(LineMatcher, FindsAndReplacesAsAsked)
          "<h2>A</h2><h7>", 1, "<h2 class=\"t\">A</h2><h7>"},
         {"regex with \\1 and $$", {QStringLiteral("(\\d+) Kč"), true, false, true, QStringLiteral("\\1 $$")},
          "24 Kč, 5 Kč", 2, "24 $, 5 $"},
-        {"regex whole word", {QStringLiteral("a.c"), false, true, true, QStringLiteral("-")}, "abc xabc a_c", 1,
-         "- xabc a_c"},
+        {"regex whole word, as the editor's rule: letters and digits join words", {QStringLiteral("a.c"), false, true, true, QStringLiteral("-")},
+         "abc xabc a_c", 2, "- xabc -"},
         {"regex $0 is the match", {QStringLiteral("\\w+\\.htm"), false, false, true, QStringLiteral("[$0]")},
          "a.htm b.htm", 2, "[a.htm] [b.htm]"},
     };
