@@ -1,6 +1,7 @@
 #include "app/commandregistry.h"
 
 #include "app/documentfiles.h"
+#include "app/framefindinfiles.h"
 #include "app/frmmdi.h"
 #include "check/htmlcheckpanel.h"
 #include "colour/sourcecolouring.h"
@@ -208,6 +209,7 @@ const CommandRow kCommands[] = {
     separator(),
     cmd("replace", "mSreplace", "Nah&radit...", "Ctrl+H", Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::ShowReplaceWindow(*d->rtbText()); }),
     cmd("replacenext", "mSreplaceNext", "Nahradit další", "F8", Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::ReplaceNextWord(*d->rtbText()); }),
+    cmd("findInFiles", "mSfindInFiles", "Hledat v &souborech...", "Ctrl+Alt+F", Group::Always, [](frmMDI &f, frmDoc *) { f.findInFiles().run(); }),
     separator(),
     cmd("documentStart", "mSstart", "Začátek dokumentu", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::GoToDocumentStart(*d->rtbText()); }),
     cmd("documentEnd", "mSend", "Konec dokumentu", nullptr, Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::GoToDocumentEnd(*d->rtbText()); }),

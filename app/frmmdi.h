@@ -5,6 +5,7 @@
 #include "app/statuspanels.h"
 #include "app/windowarrangement.h"
 #include "editor/frmdoc.h"
+#include "app/framefindinfiles.h"
 #include "app/framepanelhost.h"
 #include "app/framepreviewhost.h"
 
@@ -60,6 +61,7 @@ public:
     WebPanel *webPanel() const { return m_webPanel; }
     CommandRegistry &commands() const { return *m_commands; }
     RecoveryGuard &recovery() const { return *m_recovery; }
+    FrameFindInFiles &findInFiles() { return m_findInFiles; }
     frmDoc::Look editorLook() const override;
 
     bool isBarVisible(Bar bar) const;
@@ -116,6 +118,7 @@ private:
     QTabWidget *m_tsWeb = nullptr;
     FramePanelHost m_panelHost{*this};
     FramePreviewHost m_previewHost{*this};
+    FrameFindInFiles m_findInFiles{*this};
     WebPanel *m_webPanel = nullptr;
     StatusPanels *m_status = nullptr;
     EncodingPanel *m_encodingPanel = nullptr;

@@ -55,6 +55,11 @@ QString QtServices::saveFileName(const FileDialog &request)
     return runFileDialog(request, true);
 }
 
+QString QtServices::chooseFolder(const QString &title, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(m_parent, title, start);
+}
+
 std::optional<QColor> QtServices::chooseColor(const QColor &initial)
 {
     const QColor color = QColorDialog::getColor(initial, m_parent);

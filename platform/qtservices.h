@@ -15,6 +15,7 @@ public:
     QString openFileName(const FileDialog &request) override;
     QString saveFileName(const FileDialog &request) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
+    QString chooseFolder(const QString &title, const QString &start) override;
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
     int choose(const QString &text, const QStringList &answers, int defaultAnswer, int cancelAnswer,
                Icon icon, const QString &title) override;

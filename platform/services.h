@@ -52,6 +52,13 @@ public:
     virtual QString openFileName(const FileDialog &request) = 0;
     virtual QString saveFileName(const FileDialog &request) = 0;
     virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
+    // A folder; empty when the user cancelled.
+    virtual QString chooseFolder(const QString &title, const QString &start)
+    {
+        (void)title;
+        (void)start;
+        return QString();
+    }
 
     virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok,
                            Icon icon = Icon::None, const QString &title = defaultTitle()) = 0;

@@ -20,6 +20,7 @@ public:
     QQueue<QString> openAnswers;          // one per open dialog; "" = cancel
     QQueue<QString> saveAnswers;          // one per save dialog; "" = cancel
     QQueue<std::optional<QColor>> colorAnswers;
+    QQueue<QString> folderAnswers;        // one per folder dialog; "" = cancel
     QQueue<Answer> messageAnswers;        // for Yes/No boxes
     QQueue<int> chooseAnswers;            // for questions with answers of their own; none left = cancel
     QQueue<std::optional<QString>> inputAnswers;
@@ -45,6 +46,10 @@ public:
     {
         saveRequests << request;
         return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+    }
+    QString chooseFolder(const QString &, const QString &) override
+    {
+        return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
     }
     std::optional<QColor> chooseColor(const QColor &) override
     {

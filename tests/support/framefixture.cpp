@@ -5,7 +5,9 @@
 #include "settings/programfolder.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 FrameFixture::FrameFixture()
@@ -57,6 +59,7 @@ QString FrameFixture::filePath(const QString &name) const
 QString FrameFixture::writeFile(const QString &name, const QByteArray &content) const
 {
     const QString path = filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
     f.write(content);
