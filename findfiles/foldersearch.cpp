@@ -8,7 +8,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <QThread>
+
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -94,6 +101,45 @@ bool searchText(const QString &text, const LineMatcher &matcher, QList<LineHit> 
     return deadlineMs < 0 || clock.elapsed() <= deadlineMs;
 }
 
+namespace {
+
+// What searching one file gave, before it is counted in order.
+struct FileOutcome
+{
+    enum Kind { Searched, Binary, TooLarge, Unreadable } kind = Searched;
+    FileHits hits;
+    qint64 count = 0;
+    bool timedOut = false;
+};
+
+FileOutcome searchFile(const QString &path, const LineMatcher &matcher, bool prefilter, const QByteArray &needle,
+                       int perFileMilliseconds)
+{
+    FileOutcome out;
+    const FileBytes read = readRegularFile(path);
+    if (!read.problem.ok()) {
+        out.kind = read.problem.kind == FileProblem::Kind::TooLarge ? FileOutcome::TooLarge : FileOutcome::Unreadable;
+        return out;
+    }
+    if (looksBinary(read.bytes) || read.bytes.startsWith("{\\rtf")) {
+        out.kind = FileOutcome::Binary;
+        return out;
+    }
+    if (prefilter && !mayHold(read.bytes, needle, matcher.query().matchCase))
+        return out;
+    const ReadResult decoded = decodeDocumentBytes(read.bytes);
+    out.hits.path = path;
+    out.timedOut = !searchText(decoded.text, matcher, &out.hits.lines, &out.count, perFileMilliseconds);
+    if (!out.hits.lines.isEmpty()) {
+        const QFileInfo info(path);
+        out.hits.size = info.size();
+        out.hits.modified = info.lastModified();
+    }
+    return out;
+}
+
+} // namespace
+
 SearchTally run(const FolderScope &scope, const LineMatcher &matcher, const std::atomic_bool &cancel,
                 const std::function<void(const FileHits &)> &onFile, int perFileMilliseconds)
 {
@@ -101,42 +147,67 @@ SearchTally run(const FolderScope &scope, const LineMatcher &matcher, const std:
     const LineQuery &query = matcher.query();
     const bool prefilter = !query.regex && isAscii(query.text);
     const QByteArray needle = query.text.toLatin1();
-    for (const QString &path : files(scope, cancel)) {
-        if (cancel)
-            break;
-        const FileBytes read = readRegularFile(path);
-        if (!read.problem.ok()) {
-            if (read.problem.kind == FileProblem::Kind::TooLarge)
-                ++tally.tooLarge;
-            else
-                ++tally.unreadable;
-            continue;
+    const QStringList all = files(scope, cancel);
+    const qsizetype n = all.size();
+
+    // Files are read and searched on every core; the results are counted and handed on in
+    // the files' order, so a run always lists the same way.
+    std::vector<std::optional<FileOutcome>> done(static_cast<size_t>(n));
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (;;) {
+            // An index once taken is always searched, so the counting below never waits for
+            // one that nobody will deliver.
+            if (cancel)
+                break;
+            const qsizetype i = next++;
+            if (i >= n)
+                break;
+            FileOutcome outcome = searchFile(all.at(i), matcher, prefilter, needle, perFileMilliseconds);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                done[size_t(i)] = std::move(outcome);
+            }
+            ready.notify_all();
         }
-        if (looksBinary(read.bytes) || read.bytes.startsWith("{\\rtf")) {
-            ++tally.binary;
-            continue;
+        ready.notify_all();
+    };
+    std::vector<std::thread> pool;
+    const int workers = std::clamp(QThread::idealThreadCount(), 1, 8);
+    for (int w = 0; w < workers; ++w)
+        pool.emplace_back(work);
+
+    for (qsizetype i = 0; i < n; ++i) {
+        std::optional<FileOutcome> outcome;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ready.wait(lock, [&] { return done[size_t(i)].has_value() || (cancel && i >= next); });
+            if (!done[size_t(i)])
+                break;
+            outcome.swap(done[size_t(i)]);
+        }
+        switch (outcome->kind) {
+        case FileOutcome::Binary: ++tally.binary; continue;
+        case FileOutcome::TooLarge: ++tally.tooLarge; continue;
+        case FileOutcome::Unreadable: ++tally.unreadable; continue;
+        case FileOutcome::Searched: break;
         }
         ++tally.searched;
-        if (prefilter && !mayHold(read.bytes, needle, query.matchCase))
+        if (outcome->timedOut)
+            tally.timedOut << all.at(i);
+        if (outcome->hits.lines.isEmpty())
             continue;
-        const ReadResult decoded = decodeDocumentBytes(read.bytes);
-        FileHits hits;
-        hits.path = path;
-        const QFileInfo info(path);
-        hits.size = info.size();
-        hits.modified = info.lastModified();
-        qint64 count = 0;
-        if (!searchText(decoded.text, matcher, &hits.lines, &count, perFileMilliseconds))
-            tally.timedOut << path;
-        if (hits.lines.isEmpty())
-            continue;
-        tally.matches += count;
+        tally.matches += outcome->count;
         if (tally.capped)
             continue;
         if (tally.matches > kMaxMatches)
             tally.capped = true;
-        onFile(hits);
+        onFile(outcome->hits);
     }
+    for (std::thread &t : pool)
+        t.join();
     tally.cancelled = cancel;
     return tally;
 }

@@ -134,8 +134,10 @@ FileBytes readRegularFile(const QString &path, qint64 limit, const FileProgress 
             return fail({FileProblem::Kind::Cancelled});
         // A file still growing is read up to the limit and one byte more.
         const qint64 room = limit + 1 - result.bytes.size();
-        const qint64 want = std::min(kChunk, room);
+        // The size known from fstat is read in one go: a whole chunk's buffer for every small
+        // file costs more than the reading.
         const qsizetype before = result.bytes.size();
+        const qint64 want = std::min({kChunk, room, std::max<qint64>(expected - before + 1, 65536)});
         result.bytes.resize(before + want);
         const ssize_t got = ::read(fd, result.bytes.data() + before, size_t(want));
         if (got < 0) {
