@@ -210,8 +210,12 @@ void frmMDI::placeOnScreen()
         return;
     }
     const QRect room = screen->availableGeometry();
-    const QSize size = frameSizeFor(room.size(), designed);
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, room));
+    // The bars need their room even on a screen narrower than they are; then the frame
+    // starts at the screen's left edge.
+    const QSize size = frameSizeFor(room.size(), designed).expandedTo(minimumSizeHint());
+    QRect placed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, room);
+    placed.moveTopLeft(QPoint(std::max(placed.left(), room.left()), std::max(placed.top(), room.top())));
+    setGeometry(placed);
 }
 
 frmMDI::~frmMDI()

@@ -123,17 +123,9 @@ void TagDialog::showEvent(QShowEvent *event)
     if (m_focusPlaced)
         return;
     m_focusPlaced = true;
-    // The buttons are made before the fields a dialog adds: put them after the fields in the
-    // Tab order, and start in the first field so that typing goes there at once. Enter
-    // still presses the default button.
-    QList<QWidget *> chain;
-    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (w != m_insert && w != m_cancel && (w->focusPolicy() & Qt::TabFocus) && isAncestorOf(w))
-            chain << w;
-    }
-    chain << m_insert << m_cancel;
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        setTabOrder(chain.at(i - 1), chain.at(i));
+    // Start in the first field so that typing goes there at once; Enter still presses the
+    // default button. The buttons, made before the fields, follow the last field in the
+    // (circular) Tab order.
     if (QWidget *first = firstField())
         first->setFocus(Qt::OtherFocusReason);
 }

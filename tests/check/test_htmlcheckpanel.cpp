@@ -9,6 +9,7 @@
 #include "editor/richtextbox.h"
 #include "support/framefixture.h"
 
+#include <QAbstractScrollArea>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -142,7 +142,8 @@ TEST_F(OptionsTest, OpensWithTheStoredValuesOnEveryTab)
     EXPECT_TRUE(child<QCheckBox>("chbIntro")->isChecked());
     EXPECT_FALSE(child<QCheckBox>("chbSession")->isChecked());
     EXPECT_EQ(child<QLineEdit>("txtMname1")->text(), QStringLiteral("Jana Nová"));
-    EXPECT_EQ(child<QLineEdit>("txtMname2")->text(), QString());
+    // What the META dialog offers for a name never stored.
+    EXPECT_EQ(child<QLineEdit>("txtMname2")->text(), QStringLiteral("no name"));
     EXPECT_EQ(child<QLineEdit>("txtMname3")->text(), QStringLiteral("Petr Malý"));
     EXPECT_EQ(child<QLineEdit>("txtMcopy")->text(), QStringLiteral("© 2026 Nová"));
 

@@ -36,7 +36,8 @@ TEST_F(QtServicesTest, StandardButtonsAreCzech)
 // The closing question offers Yes, No and Cancel; Esc is Cancel, Enter Yes.
 TEST_F(QtServicesTest, YesNoCancelQuestionAnswersByKeys)
 {
-    QtServices services;
+    QtServices qt;
+    Services &services = qt;
     const struct
     {
         Qt::Key key;

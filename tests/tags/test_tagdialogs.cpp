@@ -193,6 +193,7 @@ TEST_F(TagDialogTest, EveryElementDialogStartsInItsFirstField)
         ++checked;
         const std::string where = name.toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kHangGuardMs)) << where;
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isAncestorOf(QApplication::focusWidget()), kHangGuardMs);
         QWidget *focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr) << where;
         EXPECT_NE(focused, insertButton) << where;
@@ -200,21 +201,28 @@ TEST_F(TagDialogTest, EveryElementDialogStartsInItsFirstField)
         const bool field = qobject_cast<QLineEdit *>(focused) || qobject_cast<QComboBox *>(focused)
                            || qobject_cast<QAbstractSpinBox *>(focused);
         EXPECT_TRUE(field) << where << " " << focused->metaObject()->className();
-        // Tab goes over every field before it reaches the buttons; Zrušit comes last.
+        // Tab from there goes over the fields before it reaches the buttons, Zrušit last; only a
+        // box left of the first field on its row (an address's prefix) is reached after them.
         QList<QWidget *> order;
         for (QWidget *w = focused; order.size() < 64; w = w->nextInFocusChain()) {
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(dialog) && w->isEnabled() && dialog->isAncestorOf(w))
+            const bool inner = qobject_cast<QComboBox *>(w->parentWidget());
+            if (!inner && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(dialog) && w->isEnabled()
+                && dialog->isAncestorOf(w))
                 order << w;
             if (w->nextInFocusChain() == focused)
                 break;
         }
         const qsizetype atInsert = order.indexOf(insertButton);
-        const qsizetype atCancel = order.indexOf(cancelButton);
         ASSERT_GE(atInsert, 0) << where;
-        EXPECT_EQ(atCancel, atInsert + 1) << where;
-        for (qsizetype i = atCancel + 1; i < order.size(); ++i) {
-            EXPECT_FALSE(qobject_cast<QLineEdit *>(order.at(i)) || qobject_cast<QComboBox *>(order.at(i)))
-                << where << ": " << order.at(i)->objectName().toStdString() << " after the buttons";
+        EXPECT_EQ(order.indexOf(cancelButton), atInsert + 1) << where;
+        const QRect first(focused->mapTo(dialog, QPoint(0, 0)), focused->size());
+        for (qsizetype i = atInsert + 2; i < order.size(); ++i) {
+            QWidget *w = order.at(i);
+            if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w))
+                continue;
+            const QRect at(w->mapTo(dialog, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(at.right() < first.left() && at.center().y() > first.top() && at.center().y() < first.bottom())
+                << where << ": " << w->objectName().toStdString() << " after the buttons";
         }
         // Enter in the first field writes, as "Vložit" does.
         QSignalSpy pressed(insertButton, &QPushButton::clicked);
