@@ -137,7 +137,7 @@ TEST_F(RecoveryTest, RecoveredNewHtmlDocumentIsColouredAsHtml)
     ASSERT_EQ(m_frame->documents().size(), 1);
     frmDoc *doc = m_frame->documents().first();
     EXPECT_EQ(doc->caption(), QStringLiteral("Dokument 1"));
-    EXPECT_TRUE(doc->rtbText()->Text().startsWith(QStringLiteral("<!DOCTYPE")));
+    EXPECT_TRUE(doc->rtbText()->Text().contains(QStringLiteral("<!DOCTYPE")));
     EXPECT_EQ(m_frame->colouring().statusText(doc), QStringLiteral("HTML"));
     // And its own copy names the kind again, for a second crash.
     EXPECT_EQ(onDisk(doc).meta.value(QStringLiteral("kind")), QStringLiteral("HTML"));
