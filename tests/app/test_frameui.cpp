@@ -209,8 +209,19 @@ TEST_F(FrameUiTest, EveryOpenedDocumentHasTheFocusInItsText)
         {"rich.rtf", "{\\rtf1\\ansi {\\b tu\\'e8n\\'e9} text\\par}"},
     };
     for (const auto &f : files) {
+        // Another window (the open dialog, the progress window) is active while the file opens.
+        QWidget dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kHangGuardMs));
         frmDoc *doc = openFile(QString::fromLatin1(f.name), f.content);
         ASSERT_NE(doc, nullptr);
+        // The frame's own focus, which it gets back when it is active again, is in the text
+        // (for rich text: the new view, not the plain one it replaced).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(frame().focusWidget(), static_cast<QWidget *>(doc->rtbText()->view())) << f.name;
+        dialog.close();
+        activateFrame();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(doc->rtbText()->view()),
                                   kHangGuardMs);
         // Typing goes into the text at once.
