@@ -14,12 +14,14 @@ namespace {
 
 using Create = QWidget *(*)(QWidget *, QWidget **, const QUrl &);
 using Load = void (*)(QWidget *, const QUrl &, const QString &);
+using Refresh = void (*)(QWidget *, const QUrl &, const QString &, bool);
 using CanGoBack = bool (*)(QWidget *);
 
 struct Module
 {
     Create create = nullptr;
     Load load = nullptr;
+    Refresh refresh = nullptr;
     CanGoBack canGoBack = nullptr;
 };
 
@@ -44,8 +46,9 @@ const Module &module()
             }
             m.create = reinterpret_cast<Create>(library.resolve("lantoraCreateBrowser"));
             m.load = reinterpret_cast<Load>(library.resolve("lantoraLoadPage"));
+            m.refresh = reinterpret_cast<Refresh>(library.resolve("lantoraRefreshPage"));
             m.canGoBack = reinterpret_cast<CanGoBack>(library.resolve("lantoraCanGoBack"));
-            if (m.create && m.load && m.canGoBack)
+            if (m.create && m.load && m.refresh && m.canGoBack)
                 return m;
             m = Module{};
         }
@@ -67,6 +70,12 @@ void PreviewBrowser::load(QWidget *browser, const QUrl &url, const QString &enco
 {
     if (browser && module().load)
         module().load(browser, url, encoding);
+}
+
+void PreviewBrowser::refresh(QWidget *browser, const QUrl &url, const QString &encoding, bool keepPlace)
+{
+    if (browser && module().refresh)
+        module().refresh(browser, url, encoding, keepPlace);
 }
 
 bool PreviewBrowser::canGoBack(QWidget *browser)

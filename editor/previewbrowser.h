@@ -16,6 +16,8 @@ public:
     static QWidget *create(QWidget *host, QWidget **browser, const QUrl &start);
     // Shows the page; a page that does not declare its encoding is read in `encoding`.
     static void load(QWidget *browser, const QUrl &url, const QString &encoding);
+    // Shows the page again; with keepPlace the scroll place of the page showing now is kept.
+    static void refresh(QWidget *browser, const QUrl &url, const QString &encoding, bool keepPlace);
     static bool canGoBack(QWidget *browser);
     static QUrl url(const QWidget *browser);
 };

@@ -1,0 +1,75 @@
+#include "editor/livepreviewpage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QUrl kFolder = QUrl::fromLocalFile(QStringLiteral("/home/eva/web site/"));
+const QString kBase = QStringLiteral("<base href=\"file:///home/eva/web%20site/\">");
+
+TEST(LivePreviewPage, BaseGoesFirstButAfterTheDocumentType)
+{
+    struct Case
+    {
+        const char *text;
+        const char *expected; // %B marks where the base goes
+    };
+    const Case cases[] = {
+        {"<h1>Ahoj</h1>", "%B<h1>Ahoj</h1>"},
+        {"", "%B"},
+        {"<!DOCTYPE html>\n<html><head>", "<!DOCTYPE html>%B\n<html><head>"},
+        {"  <!doctype HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><p>",
+         "  <!doctype HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">%B<p>"},
+        // A document type further down is not the page's first thing.
+        {"<p>x</p><!DOCTYPE html>", "%B<p>x</p><!DOCTYPE html>"},
+    };
+    for (const Case &c : cases) {
+        QString expected = QString::fromUtf8(c.expected);
+        expected.replace(QStringLiteral("%B"), kBase);
+        EXPECT_EQ(LivePreviewPage::compose(QString::fromUtf8(c.text), kFolder), expected) << c.text;
+    }
+}
+
+TEST(LivePreviewPage, PageOwnBaseAndNeverSavedDocumentsGetNone)
+{
+    const QString own = QStringLiteral("<head><BASE target=_top HREF=\"http://example.org/\"></head>");
+    EXPECT_EQ(LivePreviewPage::compose(own, kFolder), own);
+    EXPECT_EQ(LivePreviewPage::compose(QStringLiteral("<p>"), QUrl()), QStringLiteral("<p>"));
+    // A base without an address does not stop ours.
+    EXPECT_TRUE(LivePreviewPage::compose(QStringLiteral("<base target=x>"), kFolder).startsWith(kBase));
+}
+
+TEST(LivePreviewPage, MetaRefreshIsMadeInertAndOtherMetaStay)
+{
+    struct Case
+    {
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"<meta http-equiv=\"refresh\" content=\"0\">", "<meta data-inert-http-equiv=\"refresh\" content=\"0\">"},
+        {"<META content=0 HTTP-EQUIV=Refresh>", "<META content=0 data-inert-http-equiv=Refresh>"},
+        {"<meta http-equiv = 'refresh' content='0;url=x.htm'>",
+         "<meta data-inert-http-equiv = 'refresh' content='0;url=x.htm'>"},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html\">",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html\">"},
+        {"<p>http-equiv=refresh</p>", "<p>http-equiv=refresh</p>"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LivePreviewPage::compose(QString::fromUtf8(c.text), QUrl()), QString::fromUtf8(c.expected)) << c.text;
+}
+
+TEST(LivePreviewPage, FolderOfADocumentEndsInASlash)
+{
+    EXPECT_EQ(LivePreviewPage::folderOf(QStringLiteral("/home/eva/web site/index.htm")), kFolder);
+    EXPECT_EQ(LivePreviewPage::folderOf(QStringLiteral("/index.htm")), QUrl::fromLocalFile(QStringLiteral("/")));
+}
+
+TEST(LivePreviewPage, SizeLimit)
+{
+    EXPECT_TRUE(LivePreviewPage::followsSize(1024 * 1024));
+    EXPECT_TRUE(LivePreviewPage::followsSize(LivePreviewPage::kMaxChars));
+    EXPECT_FALSE(LivePreviewPage::followsSize(50 * 1024 * 1024));
+}
+
+} // namespace
