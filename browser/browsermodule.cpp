@@ -131,3 +131,9 @@ extern "C" Q_DECL_EXPORT void lantoraRefreshPage(QWidget *browser, const QUrl &u
     view->page()->runJavaScript(QString::fromLatin1(kReadPlace), [go](const QVariant &place) { go(place, true); });
     QTimer::singleShot(kPlaceWaitMs, view, [go] { go(QVariant(), false); });
 }
+
+extern "C" Q_DECL_EXPORT void lantoraRunScript(QWidget *browser, const QString &script)
+{
+    if (auto *view = qobject_cast<QWebEngineView *>(browser))
+        view->page()->runJavaScript(script);
+}

@@ -49,6 +49,9 @@ const DocButton kButtons[] = {
 using Bar = PreviewHost::Bar;
 const Bar kFrameBars[] = {Bar::Main, Bar::Html, Bar::Attribute, Bar::Web, Bar::Status};
 
+// The caret's element is looked up once the caret rests.
+constexpr int kCaretPauseMs = 200;
+
 // Every window's preview, for the one live switch they share.
 QList<DocumentPreview *> &previews()
 {
@@ -92,6 +95,11 @@ DocumentPreview::DocumentPreview(PreviewHost &frame, frmDoc *doc)
     connect(m_follow, &QTimer::timeout, this, &DocumentPreview::followText);
     // A key only restarts the timer: the page is written and loaded after the pause.
     connect(doc->rtbText(), &RichTextBox::Change, this, &DocumentPreview::onTextChanged);
+    m_caretFollow = new QTimer(this);
+    m_caretFollow->setSingleShot(true);
+    m_caretFollow->setInterval(kCaretPauseMs);
+    connect(m_caretFollow, &QTimer::timeout, this, &DocumentPreview::showCaretInPage);
+    connect(doc->rtbText(), &RichTextBox::SelChange, this, &DocumentPreview::onCaretMoved);
     m_frame.onActivation(this, [this] {
         if (isActive())
             onActivated();
@@ -196,8 +204,36 @@ void DocumentPreview::showLive(bool live)
 
 void DocumentPreview::onTextChanged()
 {
+    // A caret moved by typing leaves the page where it is (kept across the refresh).
+    m_caretFollow->stop();
     if (m_live && m_browsing)
         m_follow->start(LivePreviewPage::kPauseMs);
+}
+
+void DocumentPreview::onCaretMoved()
+{
+    if (m_live && m_half && m_wbWeb && !m_follow->isActive())
+        m_caretFollow->start();
+}
+
+bool DocumentPreview::showsOwnPage() const
+{
+    const QUrl showing = PreviewBrowser::url(m_wbWeb);
+    return showing == previewUrl() || (!m_livePath.isEmpty() && showing == QUrl::fromLocalFile(m_livePath));
+}
+
+void DocumentPreview::showCaretInPage()
+{
+    if (!m_live || !m_half || !m_wbWeb || !showsOwnPage())
+        return;
+    const LivePreviewPage::ElementRef e = LivePreviewPage::elementAt(m_doc->rtbText()->Text(), m_doc->rtbText()->SelStart());
+    if (e.name.isEmpty())
+        return;
+    // The name holds only letters, digits and dashes.
+    PreviewBrowser::runScript(m_wbWeb, QStringLiteral("(function(){var e=document.getElementsByTagName('%1')[%2];"
+                                                      "if(e)e.scrollIntoView({block:'center'});})()")
+                                           .arg(e.name)
+                                           .arg(e.index));
 }
 
 void DocumentPreview::followText()

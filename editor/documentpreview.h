@@ -78,6 +78,9 @@ private:
     void onTextChanged();
     void followText();
     void showLive(bool live);
+    void onCaretMoved();
+    void showCaretInPage();
+    bool showsOwnPage() const;
 
     PreviewHost &m_frame;
     frmDoc *m_doc = nullptr;
@@ -90,6 +93,7 @@ private:
     bool m_live = true;
     bool m_tooLargeNoted = false;
     QTimer *m_follow = nullptr;
+    QTimer *m_caretFollow = nullptr;
     QString m_livePath;
     bool m_barsBeforeFull[5] = {true, true, true, true, true};
 };

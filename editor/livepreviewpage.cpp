@@ -1,6 +1,8 @@
 #include "editor/livepreviewpage.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QStringList>
 #include <QRegularExpression>
 
 namespace LivePreviewPage {
@@ -34,6 +36,46 @@ QString compose(const QString &text, const QUrl &folder)
                              .arg(QString::fromUtf8(folder.toEncoded()).toHtmlEscaped());
     page.insert(insertionPoint(page), base);
     return page;
+}
+
+ElementRef elementAt(const QString &text, qsizetype caret)
+{
+    static const QStringList rawText = {QStringLiteral("script"), QStringLiteral("style"),
+                                        QStringLiteral("textarea"), QStringLiteral("title")};
+    QHash<QString, int> seen;
+    ElementRef last;
+    const qsizetype end = qMin(caret, text.size());
+    qsizetype i = 0;
+    while (i < end) {
+        const qsizetype open = text.indexOf(QLatin1Char('<'), i);
+        if (open < 0 || open >= end)
+            break;
+        if (QStringView(text).mid(open, 4) == QLatin1String("<!--")) {
+            const qsizetype close = text.indexOf(QLatin1String("-->"), open + 4);
+            if (close < 0)
+                break;
+            i = close + 3;
+            continue;
+        }
+        qsizetype n = open + 1;
+        while (n < text.size() && (text.at(n).isLetterOrNumber() || text.at(n) == QLatin1Char('-'))
+               && text.at(n).unicode() < 128)
+            ++n;
+        if (n == open + 1 || !text.at(open + 1).isLetter()) {
+            i = open + 1;
+            continue;
+        }
+        const QString name = text.mid(open + 1, n - open - 1).toLower();
+        last = ElementRef{name, seen[name]++};
+        i = n;
+        if (rawText.contains(name)) {
+            const qsizetype close = text.indexOf(QLatin1String("</") + name, n, Qt::CaseInsensitive);
+            if (close < 0)
+                break;
+            i = close;
+        }
+    }
+    return last;
 }
 
 QUrl folderOf(const QString &documentPath)

@@ -26,4 +26,17 @@ QString compose(const QString &text, const QUrl &folder);
 // The folder of a saved document's file, as an address ending in "/".
 QUrl folderOf(const QString &documentPath);
 
+// An element of the page by its tag name and its number among the elements of that name,
+// the way the page's script finds it again (getElementsByTagName(name)[index]).
+struct ElementRef
+{
+    QString name; // lower case; empty: no element
+    int index = 0;
+    bool operator==(const ElementRef &o) const { return name == o.name && index == o.index; }
+};
+
+// The element whose start tag is the last one before `caret` (a caret inside a tag is in
+// it). Comments and the text of script, style, textarea and title are not markup.
+ElementRef elementAt(const QString &text, qsizetype caret);
+
 } // namespace LivePreviewPage

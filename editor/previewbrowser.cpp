@@ -15,6 +15,7 @@ namespace {
 using Create = QWidget *(*)(QWidget *, QWidget **, const QUrl &);
 using Load = void (*)(QWidget *, const QUrl &, const QString &);
 using Refresh = void (*)(QWidget *, const QUrl &, const QString &, bool);
+using RunScript = void (*)(QWidget *, const QString &);
 using CanGoBack = bool (*)(QWidget *);
 
 struct Module
@@ -22,6 +23,7 @@ struct Module
     Create create = nullptr;
     Load load = nullptr;
     Refresh refresh = nullptr;
+    RunScript runScript = nullptr;
     CanGoBack canGoBack = nullptr;
 };
 
@@ -47,8 +49,9 @@ const Module &module()
             m.create = reinterpret_cast<Create>(library.resolve("lantoraCreateBrowser"));
             m.load = reinterpret_cast<Load>(library.resolve("lantoraLoadPage"));
             m.refresh = reinterpret_cast<Refresh>(library.resolve("lantoraRefreshPage"));
+            m.runScript = reinterpret_cast<RunScript>(library.resolve("lantoraRunScript"));
             m.canGoBack = reinterpret_cast<CanGoBack>(library.resolve("lantoraCanGoBack"));
-            if (m.create && m.load && m.refresh && m.canGoBack)
+            if (m.create && m.load && m.refresh && m.runScript && m.canGoBack)
                 return m;
             m = Module{};
         }
@@ -76,6 +79,12 @@ void PreviewBrowser::refresh(QWidget *browser, const QUrl &url, const QString &e
 {
     if (browser && module().refresh)
         module().refresh(browser, url, encoding, keepPlace);
+}
+
+void PreviewBrowser::runScript(QWidget *browser, const QString &script)
+{
+    if (browser && module().runScript)
+        module().runScript(browser, script);
 }
 
 bool PreviewBrowser::canGoBack(QWidget *browser)

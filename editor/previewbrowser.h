@@ -18,6 +18,8 @@ public:
     static void load(QWidget *browser, const QUrl &url, const QString &encoding);
     // Shows the page again; with keepPlace the scroll place of the page showing now is kept.
     static void refresh(QWidget *browser, const QUrl &url, const QString &encoding, bool keepPlace);
+    // Runs a script in the page, not waiting for it.
+    static void runScript(QWidget *browser, const QString &script);
     static bool canGoBack(QWidget *browser);
     static QUrl url(const QWidget *browser);
 };

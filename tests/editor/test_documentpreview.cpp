@@ -432,6 +432,16 @@ TEST_F(LivePreviewTest, PreviewAtTheBottomStaysThereAcrossARefresh)
     type(doc, QStringLiteral("<p>Treti</p>"));
     EXPECT_TRUE(pageGives(view, QStringLiteral("document.getElementsByTagName('p').length"), 303));
     EXPECT_TRUE(pageGives(view, QStringLiteral("Math.round(window.scrollY)"), 400));
+
+    // The caret moved in the source brings its element into view, by element, not proportion.
+    for (int paragraph : {250, 20}) {
+        const QString tag = QStringLiteral("<p>Odstavec %1</p>").arg(paragraph);
+        doc->rtbText()->setSelStart(doc->rtbText()->Text().indexOf(tag) + 4);
+        const QString inView = QStringLiteral("(function(){var r=document.getElementsByTagName('p')[%1]"
+                                              ".getBoundingClientRect();return r.top>=0&&r.bottom<=window.innerHeight;})()")
+                                   .arg(paragraph);
+        EXPECT_TRUE(pageGives(view, inView, true)) << paragraph;
+    }
 }
 
 TEST_F(LivePreviewTest, SwitchIsSharedRememberedAndStopsFollowing)

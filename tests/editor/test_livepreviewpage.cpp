@@ -65,6 +65,37 @@ TEST(LivePreviewPage, FolderOfADocumentEndsInASlash)
     EXPECT_EQ(LivePreviewPage::folderOf(QStringLiteral("/index.htm")), QUrl::fromLocalFile(QStringLiteral("/")));
 }
 
+TEST(LivePreviewPage, CaretFindsItsElementByNameAndNumber)
+{
+    // | marks the caret.
+    struct Case
+    {
+        const char *text;
+        const char *name;
+        int index;
+    };
+    const Case cases[] = {
+        {"|<p>a</p>", "", 0},
+        {"<p>a</p><P>b|</P>", "p", 1},
+        {"<p>a</p><div><p>b</p></div>|", "p", 1},
+        {"<p>a</p><di|v>", "div", 0},
+        {"<h1>x</h1><!-- <p> --><p>|", "p", 0},
+        {"<script>if (a<b) x = '<p>';</script><p>|", "p", 0},
+        {"<style>p<i{}</style><I>|", "i", 0},
+        {"<title>a <b> c</title><b>|", "b", 0},
+        {"a < b <3 <p>|", "p", 0},
+        {"<p>a<!-- never closed <p>|", "p", 0},
+    };
+    for (const Case &c : cases) {
+        QString text = QString::fromUtf8(c.text);
+        const qsizetype caret = text.indexOf(QLatin1Char('|'));
+        text.remove(caret, 1);
+        const LivePreviewPage::ElementRef found = LivePreviewPage::elementAt(text, caret);
+        EXPECT_EQ(found.name, QLatin1String(c.name)) << c.text;
+        EXPECT_EQ(found.index, c.index) << c.text;
+    }
+}
+
 TEST(LivePreviewPage, SizeLimit)
 {
     EXPECT_TRUE(LivePreviewPage::followsSize(1024 * 1024));
