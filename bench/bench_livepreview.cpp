@@ -98,14 +98,35 @@ int main(int argc, char **argv)
         middle.setPosition(doc->rtbText()->document()->characterCount() / 2);
         doc->rtbText()->setTextCursor(middle);
         doc->rtbText()->setFocus();
+        // The machine is shared: the modes take turns, so a busy moment hits them alike.
+        DocumentPreview *p = DocumentPreview::of(doc);
+        auto *view = [&] {
+            p->Half();
+            return qobject_cast<QWebEngineView *>(p->wbWeb());
+        }();
+        waitForLoad(view);
+        p->Edit();
         typeKeys(doc, 50);
-        const double edit = median(typeKeys(doc, 500));
-        DocumentPreview::of(doc)->Half();
-        waitForLoad(qobject_cast<QWebEngineView *>(DocumentPreview::of(doc)->wbWeb()));
-        typeKeys(doc, 50);
-        const double half = median(typeKeys(doc, 500));
-        ratio("typing 500 keys mid 1 MB, half window with live preview (median processor time per key)", half,
-              edit, "edit mode", "ms", half <= 1.2 * edit ? "<= 1.2x met" : "<= 1.2x MISSED");
+        std::vector<double> edit, half, still;
+        const auto add = [](std::vector<double> &to, const std::vector<double> &times) {
+            to.insert(to.end(), times.begin(), times.end());
+        };
+        for (int round = 0; round < 6; ++round) {
+            p->Edit();
+            add(edit, typeKeys(doc, 100));
+            p->Half();
+            waitForLoad(view);
+            add(half, typeKeys(doc, 100));
+            DocumentPreview::setLive(false);
+            add(still, typeKeys(doc, 100));
+            DocumentPreview::setLive(true);
+        }
+        ratio("typing 600 keys mid 1 MB, half window with live preview (median processor time per key)",
+              median(half), median(edit), "edit mode", "ms",
+              median(half) <= 1.2 * median(edit) ? "<= 1.2x met" : "<= 1.2x MISSED");
+        // What the browser beside the text costs by itself, following or not.
+        ratio("the same, live preview switched off", median(still), median(edit), "edit mode", "ms", "-");
+        ratio("live preview on against off, both in half window", median(half), median(still), "off", "ms", "-");
         DocumentPreview::of(doc)->Edit();
         doc->rtbText()->setTag(QString());
         doc->parentWidget()->close();
