@@ -8,6 +8,8 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWindow>
@@ -31,10 +33,54 @@ const char kReadPlace[] =
 constexpr int kPlaceWaitMs = 2000;
 const char kOwnPage[] = "lantoraOwnPage";
 
+// Ctrl+click in the page names the element clicked (tag name and number among its
+// namesakes) to the object set with lantoraOnElementClicked, instead of following a link.
+const char kClickMark[] = "lantora-element:";
+const char kClickScript[] =
+    "document.addEventListener('click',function(ev){if(!ev.ctrlKey)return;"
+    "var e=ev.target;if(e&&e.nodeType!==1)e=e.parentElement;if(!e)return;"
+    "var n=e.tagName.toLowerCase();"
+    "var i=Array.prototype.indexOf.call(document.getElementsByTagName(n),e);"
+    "ev.preventDefault();ev.stopPropagation();"
+    "console.log('lantora-element:'+n+':'+i);},true);";
+const char kReceiver[] = "lantoraClickReceiver";
+const char kReceiverSlot[] = "lantoraClickSlot";
+
+class PreviewPage : public QWebEnginePage
+{
+public:
+    PreviewPage(QWebEngineProfile *profile, QWebEngineView *view) : QWebEnginePage(profile, view), m_view(view)
+    {
+        QWebEngineScript click;
+        click.setName(QStringLiteral("lantoraClick"));
+        click.setSourceCode(QString::fromLatin1(kClickScript));
+        click.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        click.setWorldId(QWebEngineScript::ApplicationWorld);
+        scripts().insert(click);
+    }
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int,
+                                  const QString &) override
+    {
+        if (!message.startsWith(QLatin1String(kClickMark)))
+            return;
+        const QStringList parts = message.mid(int(qstrlen(kClickMark))).split(QLatin1Char(':'));
+        QObject *receiver = m_view->property(kReceiver).value<QObject *>();
+        const QByteArray slot = m_view->property(kReceiverSlot).toByteArray();
+        if (parts.size() == 2 && receiver && !slot.isEmpty())
+            QMetaObject::invokeMethod(receiver, slot.constData(), Q_ARG(QString, parts.at(0)),
+                                      Q_ARG(int, parts.at(1).toInt()));
+    }
+
+private:
+    QWebEngineView *m_view;
+};
+
 void replaceStuckPage(QWebEngineView *view)
 {
     QWebEnginePage *stuck = view->page();
-    auto *fresh = new QWebEnginePage(stuck->profile(), view);
+    auto *fresh = new PreviewPage(stuck->profile(), view);
     fresh->setProperty(kOwnPage, true);
     // The view deletes the page it made itself; one made here is deleted here.
     const bool ours = stuck->property(kOwnPage).toBool();
@@ -71,6 +117,9 @@ extern "C" Q_DECL_EXPORT QWidget *lantoraCreateBrowser(QWidget *host, QWidget **
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     auto *view = new QWebEngineView(page);
+    auto *own = new PreviewPage(QWebEngineProfile::defaultProfile(), view);
+    own->setProperty(kOwnPage, true);
+    view->setPage(own);
     column->addWidget(view);
     QObject::connect(view, &QWebEngineView::loadFinished, view, [view](bool ok) { restorePlace(view, ok); });
     // The first load puts the browser's OpenGL surface in, so the window is made for OpenGL
@@ -136,4 +185,12 @@ extern "C" Q_DECL_EXPORT void lantoraRunScript(QWidget *browser, const QString &
 {
     if (auto *view = qobject_cast<QWebEngineView *>(browser))
         view->page()->runJavaScript(script);
+}
+
+// Where a Ctrl+click in the page goes: slot(QString name, int index) of receiver.
+extern "C" Q_DECL_EXPORT void lantoraOnElementClicked(QWidget *browser, QObject *receiver, const char *slot)
+{
+    browser->setProperty(kReceiver, QVariant::fromValue(receiver));
+    browser->setProperty(kReceiverSlot, QByteArray(slot));
+    QObject::connect(receiver, &QObject::destroyed, browser, [browser] { browser->setProperty(kReceiver, QVariant()); });
 }

@@ -264,6 +264,17 @@ void DocumentPreview::followText()
     PreviewBrowser::refresh(m_wbWeb, live, QStringLiteral("utf-8"), showing == live || showing == previewUrl());
 }
 
+void DocumentPreview::elementClicked(const QString &name, int index)
+{
+    if (!showsOwnPage())
+        return;
+    const qsizetype at = LivePreviewPage::insideElement(m_doc->rtbText()->Text(), {name, index});
+    if (at < 0)
+        return;
+    m_doc->rtbText()->setSelStart(at);
+    m_doc->rtbText()->setFocus();
+}
+
 bool DocumentPreview::WebNew(const QString &path)
 {
     QSaveFile file(path);
@@ -311,6 +322,7 @@ QWidget *DocumentPreview::ensureWeb()
     m_wbWeb->setObjectName(QStringLiteral("wbWeb"));
     m_wbWeb->setAccessibleName(QStringLiteral("Náhled dokumentu"));
     m_webHost->hide();
+    PreviewBrowser::onElementClicked(m_wbWeb, this, "elementClicked");
     if (auto *box = qobject_cast<QBoxLayout *>(m_doc->layout()))
         box->addWidget(m_webHost, 1);
     return m_wbWeb;

@@ -44,6 +44,8 @@ public:
     static void setLive(bool on);
     // The copy the live preview shows; removed with the window.
     QString livePagePath();
+    // Ctrl+click in the page: the caret goes into the element's start tag in the source.
+    Q_INVOKABLE void elementClicked(const QString &name, int index);
     // A change waits for the pause before the page follows it.
     bool followPending() const;
 

@@ -38,13 +38,17 @@ QString compose(const QString &text, const QUrl &folder)
     return page;
 }
 
-ElementRef elementAt(const QString &text, qsizetype caret)
+namespace {
+
+// Calls found(name, index, offset of '<', offset after the name) for each start tag before
+// `end`, until it returns false.
+template <typename Found>
+void scanStartTags(const QString &text, qsizetype end, Found found)
 {
     static const QStringList rawText = {QStringLiteral("script"), QStringLiteral("style"),
                                         QStringLiteral("textarea"), QStringLiteral("title")};
     QHash<QString, int> seen;
-    ElementRef last;
-    const qsizetype end = qMin(caret, text.size());
+    end = qMin(end, text.size());
     qsizetype i = 0;
     while (i < end) {
         const qsizetype open = text.indexOf(QLatin1Char('<'), i);
@@ -66,7 +70,8 @@ ElementRef elementAt(const QString &text, qsizetype caret)
             continue;
         }
         const QString name = text.mid(open + 1, n - open - 1).toLower();
-        last = ElementRef{name, seen[name]++};
+        if (!found(name, seen[name]++, open, n))
+            return;
         i = n;
         if (rawText.contains(name)) {
             const qsizetype close = text.indexOf(QLatin1String("</") + name, n, Qt::CaseInsensitive);
@@ -75,7 +80,31 @@ ElementRef elementAt(const QString &text, qsizetype caret)
             i = close;
         }
     }
+}
+
+} // namespace
+
+ElementRef elementAt(const QString &text, qsizetype caret)
+{
+    ElementRef last;
+    scanStartTags(text, caret, [&](const QString &name, int index, qsizetype, qsizetype) {
+        last = ElementRef{name, index};
+        return true;
+    });
     return last;
+}
+
+qsizetype insideElement(const QString &text, const ElementRef &element)
+{
+    qsizetype at = -1;
+    scanStartTags(text, text.size(), [&](const QString &name, int index, qsizetype, qsizetype afterName) {
+        if (name != element.name || index != element.index)
+            return true;
+        const qsizetype close = text.indexOf(QLatin1Char('>'), afterName);
+        at = close < 0 ? afterName : close + 1;
+        return false;
+    });
+    return at;
 }
 
 QUrl folderOf(const QString &documentPath)

@@ -38,5 +38,8 @@ struct ElementRef
 // The element whose start tag is the last one before `caret` (a caret inside a tag is in
 // it). Comments and the text of script, style, textarea and title are not markup.
 ElementRef elementAt(const QString &text, qsizetype caret);
+// Just after the start tag of the element (where elementAt finds it again); -1 when the text
+// has no such element.
+qsizetype insideElement(const QString &text, const ElementRef &element);
 
 } // namespace LivePreviewPage

@@ -16,6 +16,7 @@ using Create = QWidget *(*)(QWidget *, QWidget **, const QUrl &);
 using Load = void (*)(QWidget *, const QUrl &, const QString &);
 using Refresh = void (*)(QWidget *, const QUrl &, const QString &, bool);
 using RunScript = void (*)(QWidget *, const QString &);
+using OnElementClicked = void (*)(QWidget *, QObject *, const char *);
 using CanGoBack = bool (*)(QWidget *);
 
 struct Module
@@ -24,6 +25,7 @@ struct Module
     Load load = nullptr;
     Refresh refresh = nullptr;
     RunScript runScript = nullptr;
+    OnElementClicked onElementClicked = nullptr;
     CanGoBack canGoBack = nullptr;
 };
 
@@ -50,8 +52,9 @@ const Module &module()
             m.load = reinterpret_cast<Load>(library.resolve("lantoraLoadPage"));
             m.refresh = reinterpret_cast<Refresh>(library.resolve("lantoraRefreshPage"));
             m.runScript = reinterpret_cast<RunScript>(library.resolve("lantoraRunScript"));
+            m.onElementClicked = reinterpret_cast<OnElementClicked>(library.resolve("lantoraOnElementClicked"));
             m.canGoBack = reinterpret_cast<CanGoBack>(library.resolve("lantoraCanGoBack"));
-            if (m.create && m.load && m.refresh && m.runScript && m.canGoBack)
+            if (m.create && m.load && m.refresh && m.runScript && m.onElementClicked && m.canGoBack)
                 return m;
             m = Module{};
         }
@@ -85,6 +88,12 @@ void PreviewBrowser::runScript(QWidget *browser, const QString &script)
 {
     if (browser && module().runScript)
         module().runScript(browser, script);
+}
+
+void PreviewBrowser::onElementClicked(QWidget *browser, QObject *receiver, const char *slot)
+{
+    if (browser && module().onElementClicked)
+        module().onElementClicked(browser, receiver, slot);
 }
 
 bool PreviewBrowser::canGoBack(QWidget *browser)

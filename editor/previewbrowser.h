@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 
+class QObject;
 class QWidget;
 
 // The embedded browser of the preview, reached through the library that holds the browser
@@ -20,6 +21,9 @@ public:
     static void refresh(QWidget *browser, const QUrl &url, const QString &encoding, bool keepPlace);
     // Runs a script in the page, not waiting for it.
     static void runScript(QWidget *browser, const QString &script);
+    // A Ctrl+click in the page calls receiver's slot(QString tagName, int index), the element
+    // being document.getElementsByTagName(tagName)[index].
+    static void onElementClicked(QWidget *browser, QObject *receiver, const char *slot);
     static bool canGoBack(QWidget *browser);
     static QUrl url(const QWidget *browser);
 };

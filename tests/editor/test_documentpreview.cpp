@@ -442,6 +442,15 @@ TEST_F(LivePreviewTest, PreviewAtTheBottomStaysThereAcrossARefresh)
                                    .arg(paragraph);
         EXPECT_TRUE(pageGives(view, inView, true)) << paragraph;
     }
+
+    // Ctrl+click in the page puts the caret into that element's start tag; a plain click does not.
+    doc->rtbText()->setSelStart(0);
+    const QString click = QStringLiteral("document.getElementsByTagName('p')[%1].dispatchEvent("
+                                         "new MouseEvent('click',{bubbles:true,ctrlKey:%2}));true");
+    js(view, click.arg(7).arg(QStringLiteral("false")));
+    js(view, click.arg(123).arg(QStringLiteral("true")));
+    const qsizetype inside = doc->rtbText()->Text().indexOf(QStringLiteral("<p>Odstavec 123<")) + 3;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->rtbText()->SelStart() == inside; }, kHangGuardMs));
 }
 
 TEST_F(LivePreviewTest, SwitchIsSharedRememberedAndStopsFollowing)

@@ -96,6 +96,32 @@ TEST(LivePreviewPage, CaretFindsItsElementByNameAndNumber)
     }
 }
 
+TEST(LivePreviewPage, ClickedElementLeadsBackIntoItsStartTag)
+{
+    const QString text = QStringLiteral("<P class=a>x</P><script>'<p>'</script><div><p id=\"b\">y</p></div><p");
+    struct Case
+    {
+        const char *name;
+        int index;
+        qsizetype expected;
+    };
+    const Case cases[] = {
+        {"p", 0, text.indexOf(QLatin1Char('x'))},
+        {"p", 1, text.indexOf(QLatin1Char('y'))},
+        {"div", 0, text.indexOf(QLatin1String("<p id"))},
+        {"p", 2, text.size()}, // a start tag not closed yet
+        {"p", 3, -1},
+        {"span", 0, -1},
+    };
+    for (const Case &c : cases) {
+        const LivePreviewPage::ElementRef e{QLatin1String(c.name), c.index};
+        const qsizetype at = LivePreviewPage::insideElement(text, e);
+        EXPECT_EQ(at, c.expected) << c.name << c.index;
+        if (at >= 0)
+            EXPECT_EQ(LivePreviewPage::elementAt(text, at), e) << c.name << c.index;
+    }
+}
+
 TEST(LivePreviewPage, SizeLimit)
 {
     EXPECT_TRUE(LivePreviewPage::followsSize(1024 * 1024));
