@@ -133,14 +133,6 @@ extern "C" Q_DECL_EXPORT QWidget *lantoraCreateBrowser(QWidget *host, QWidget **
     return area;
 }
 
-extern "C" Q_DECL_EXPORT void lantoraLoadPage(QWidget *browser, const QUrl &url, const QString &encoding)
-{
-    if (auto *view = qobject_cast<QWebEngineView *>(browser)) {
-        view->settings()->setDefaultTextEncoding(encoding);
-        view->load(url);
-    }
-}
-
 extern "C" Q_DECL_EXPORT bool lantoraCanGoBack(QWidget *browser)
 {
     auto *view = qobject_cast<QWebEngineView *>(browser);

@@ -216,6 +216,7 @@ void DocumentPreview::onCaretMoved()
         m_caretFollow->start();
 }
 
+// The document's page, saved or live, rather than one reached by a link.
 bool DocumentPreview::showsOwnPage() const
 {
     const QUrl showing = PreviewBrowser::url(m_wbWeb);
@@ -259,9 +260,7 @@ void DocumentPreview::followText()
     const DocumentFormat utf8{DocumentFormat::Encoding::Utf8Bom, true};
     if (!writeDocumentFile(livePagePath(), page, utf8).ok)
         return;
-    const QUrl live = QUrl::fromLocalFile(livePagePath());
-    const QUrl showing = PreviewBrowser::url(m_wbWeb);
-    PreviewBrowser::refresh(m_wbWeb, live, QStringLiteral("utf-8"), showing == live || showing == previewUrl());
+    PreviewBrowser::refresh(m_wbWeb, QUrl::fromLocalFile(livePagePath()), QStringLiteral("utf-8"), showsOwnPage());
 }
 
 void DocumentPreview::elementClicked(const QString &name, int index)
@@ -373,10 +372,8 @@ void DocumentPreview::showPreview()
     // A page that does not declare its encoding is read in the one the editor read it in
     // (temp.htm carries a byte order mark).
     QWidget *web = ensureWeb();
-    const QUrl url = QUrl::fromLocalFile(path);
-    const QUrl showing = PreviewBrowser::url(web);
-    const bool samePage = showing == url || (!m_livePath.isEmpty() && showing == QUrl::fromLocalFile(m_livePath));
-    PreviewBrowser::refresh(web, url, TextEncodings::label(m_doc->format().encoding), samePage);
+    PreviewBrowser::refresh(web, QUrl::fromLocalFile(path), TextEncodings::label(m_doc->format().encoding),
+                            showsOwnPage());
 }
 
 void DocumentPreview::Edit()
@@ -461,8 +458,7 @@ void DocumentPreview::Refresh()
     if (!m_wbWeb)
         return;
     // The document's own page shows the text as it is now; a page reached by a link reloads.
-    const QUrl showing = PreviewBrowser::url(m_wbWeb);
-    if (showing == previewUrl() || (!m_livePath.isEmpty() && showing == QUrl::fromLocalFile(m_livePath)))
+    if (showsOwnPage())
         showPreview();
     else
         QMetaObject::invokeMethod(m_wbWeb, "reload");

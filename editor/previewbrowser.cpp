@@ -13,7 +13,6 @@
 namespace {
 
 using Create = QWidget *(*)(QWidget *, QWidget **, const QUrl &);
-using Load = void (*)(QWidget *, const QUrl &, const QString &);
 using Refresh = void (*)(QWidget *, const QUrl &, const QString &, bool);
 using RunScript = void (*)(QWidget *, const QString &);
 using OnElementClicked = void (*)(QWidget *, QObject *, const char *);
@@ -22,7 +21,6 @@ using CanGoBack = bool (*)(QWidget *);
 struct Module
 {
     Create create = nullptr;
-    Load load = nullptr;
     Refresh refresh = nullptr;
     RunScript runScript = nullptr;
     OnElementClicked onElementClicked = nullptr;
@@ -49,12 +47,11 @@ const Module &module()
                 continue;
             }
             m.create = reinterpret_cast<Create>(library.resolve("lantoraCreateBrowser"));
-            m.load = reinterpret_cast<Load>(library.resolve("lantoraLoadPage"));
             m.refresh = reinterpret_cast<Refresh>(library.resolve("lantoraRefreshPage"));
             m.runScript = reinterpret_cast<RunScript>(library.resolve("lantoraRunScript"));
             m.onElementClicked = reinterpret_cast<OnElementClicked>(library.resolve("lantoraOnElementClicked"));
             m.canGoBack = reinterpret_cast<CanGoBack>(library.resolve("lantoraCanGoBack"));
-            if (m.create && m.load && m.refresh && m.runScript && m.onElementClicked && m.canGoBack)
+            if (m.create && m.refresh && m.runScript && m.onElementClicked && m.canGoBack)
                 return m;
             m = Module{};
         }
@@ -70,12 +67,6 @@ QWidget *PreviewBrowser::create(QWidget *host, QWidget **browser, const QUrl &st
 {
     *browser = nullptr;
     return module().create ? module().create(host, browser, start) : nullptr;
-}
-
-void PreviewBrowser::load(QWidget *browser, const QUrl &url, const QString &encoding)
-{
-    if (browser && module().load)
-        module().load(browser, url, encoding);
 }
 
 void PreviewBrowser::refresh(QWidget *browser, const QUrl &url, const QString &encoding, bool keepPlace)

@@ -15,9 +15,8 @@ public:
     // The browser, showing `start`, in a widget for `host`'s layout (the browser has a window
     // of its own); nullptr when the library cannot be loaded (the reason goes to the log).
     static QWidget *create(QWidget *host, QWidget **browser, const QUrl &start);
-    // Shows the page; a page that does not declare its encoding is read in `encoding`.
-    static void load(QWidget *browser, const QUrl &url, const QString &encoding);
-    // Shows the page again; with keepPlace the scroll place of the page showing now is kept.
+    // Shows the page; a page that does not declare its encoding is read in `encoding`. With
+    // keepPlace the scroll place of the page showing now is kept.
     static void refresh(QWidget *browser, const QUrl &url, const QString &encoding, bool keepPlace);
     // Runs a script in the page, not waiting for it.
     static void runScript(QWidget *browser, const QString &script);
