@@ -73,6 +73,7 @@ void UndoHistory::start(qint64 selStart, qint64 textLength)
 {
     m_undoStack.clear();
     m_redoStack.clear();
+    m_clean = -1;
     UndoElement first;
     first.SelStart = selStart;
     first.TextLen = textLength;
@@ -83,6 +84,8 @@ void UndoHistory::record(const TextChange &change)
 {
     if (m_undoStack.empty())
         start(0, change.textLength - change.inserted.size() + change.removed.size());
+    if (m_clean > qsizetype(m_undoStack.size()))
+        m_clean = -1; // the clean state was among the redone changes, which go now
     m_redoStack.clear();
     UndoElement e;
     e.SelStart = change.selStart;

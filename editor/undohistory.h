@@ -51,6 +51,12 @@ public:
     // A new change: empties the redo history and becomes the current state.
     void record(const TextChange &change);
 
+    // The state the file holds (saved or read): undoing or redoing back to it makes the text
+    // unmodified again. A new change after undoing past it loses it for good.
+    void markClean() { m_clean = qsizetype(m_undoStack.size()); }
+    void forgetClean() { m_clean = -1; }
+    bool isClean() const { return m_clean >= 0 && m_clean == qsizetype(m_undoStack.size()); }
+
     bool canUndo() const { return m_undoStack.size() > 1; }
     bool canRedo() const { return !m_redoStack.empty(); }
     int undoCount() const { return int(m_undoStack.size()); }
@@ -70,6 +76,7 @@ public:
 private:
     std::vector<UndoElement> m_undoStack;
     std::vector<UndoElement> m_redoStack;
+    qsizetype m_clean = -1; // size of the undo stack in the clean state; -1: none reachable
 };
 
 // The run by which the longer of two texts exceeds the shorter: the D characters of the
