@@ -164,9 +164,11 @@ void RichTextBox::endBatch()
         --m_batchDepth;
         return;
     }
-    QTextCursor(document()).endEditBlock(); // the one relayout; still counted as inside the block
-    const QTextCursor caret = std::exchange(m_batchCursor, QTextCursor());
+    // The one relayout; still counted as inside the block. The document reports the block's
+    // changes only now, all of them already raised one by one.
     ++m_programmatic;
+    QTextCursor(document()).endEditBlock();
+    const QTextCursor caret = std::exchange(m_batchCursor, QTextCursor());
     m_batchDepth = 0;
     setTextCursor(caret);
     --m_programmatic;

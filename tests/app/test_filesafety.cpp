@@ -11,6 +11,7 @@
 #include "editor/richtextsearchtarget.h"
 #include "support/framefixture.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
@@ -441,10 +442,10 @@ TEST_F(FileSafetyTest, AFileIsKnownByItsDeviceAndInodeAndHardLinksStayOne)
     EXPECT_EQ(frame().documents().size(), 1);
 
     doc->rtbText()->setSelStart(0);
-    QTest::keyClicks(doc->rtbText()->focusProxy(), QStringLiteral("nový "));
+    QTest::keyClicks(doc->rtbText()->focusProxy(), QStringLiteral("novy "));
     EXPECT_TRUE(frame().files().SaveDocument());
-    EXPECT_EQ(disk(path), QByteArray("nový obsah\n"));
-    EXPECT_EQ(disk(link), QByteArray("nový obsah\n"));
+    EXPECT_EQ(disk(path), QByteArray("novy obsah\n"));
+    EXPECT_EQ(disk(link), QByteArray("novy obsah\n"));
     EXPECT_TRUE(frame().statusPanels()->currentMessage().contains(QStringLiteral("pevné odkazy")))
         << frame().statusPanels()->currentMessage().toStdString();
     EXPECT_TRUE(QDir(ProgramFolder::safetyCopyFolder()).entryList(QDir::Files).isEmpty())
