@@ -301,7 +301,7 @@ FileProblem replaceFile(const QString &path, const QByteArray &bytes, const File
     if (exists && !S_ISREG(existing.st_mode))
         return typeProblem(existing, kMaxDocumentBytes);
     // A new file under one of its names would leave the others with the old content.
-    if (exists && existing.st_nlink > 1) {
+    if (exists && existing.st_nlink > 1 && !safetyFolder.isEmpty()) {
         info->inPlace = WriteInfo::InPlace::HardLinks;
         return writeInPlace(path, bytes, progress, safetyFolder, info);
     }
@@ -312,7 +312,7 @@ FileProblem replaceFile(const QString &path, const QByteArray &bytes, const File
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int code = errno ? errno : EACCES;
         // The folder refuses a new file, the file itself may still be written.
-        if (exists && (code == EACCES || code == EPERM)
+        if (exists && !safetyFolder.isEmpty() && (code == EACCES || code == EPERM)
             && ::access(QFile::encodeName(path).constData(), W_OK) == 0) {
             info->inPlace = WriteInfo::InPlace::FolderRefused;
             return writeInPlace(path, bytes, progress, safetyFolder, info);

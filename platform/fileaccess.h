@@ -63,7 +63,7 @@ struct WriteInfo
 // old content in `safetyFolder` that is removed once the write succeeded: a file with more
 // than one name (so that every name sees the new content), and a writable file in a folder
 // that refuses the new file. Should such a write fail, the old content is written back, and
-// the copy stays when even that fails.
+// the copy stays when even that fails. Without a `safetyFolder` nothing is written in place.
 FileProblem replaceFile(const QString &path, const QByteArray &bytes, const FileProgress &progress = {},
                         const QString &safetyFolder = {}, WriteInfo *info = nullptr);
 // replaceFile for a file the user may have made read-only or a folder: those are refused.

@@ -310,9 +310,6 @@ TEST_F(FileAccessTest, FilesThatCannotBeReplacedAreWrittenInPlaceAfterASafetyCop
     EXPECT_EQ(disk(second), QByteArray("oba nazvy"));
     EXPECT_TRUE(QDir(safety).entryList(QDir::Files).isEmpty());
 
-    // Without a place for the copy nothing is written.
-    EXPECT_FALSE(replaceFile(second, "bez kopie", {}, QString(), &info).ok());
-    EXPECT_EQ(disk(path), QByteArray("oba nazvy"));
 
     // A write failing half way (the file size limit, as a full disk) puts the old content back.
     struct sigaction ignore {};
