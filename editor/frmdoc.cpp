@@ -145,17 +145,27 @@ void frmDoc::onSelChange()
 
 void frmDoc::onChange(const TextChange &change)
 {
-    if (!m_loading && !m_origin.format.lineEnds.isEmpty()) {
+    LineEnds::Change ends;
+    LineEnds &table = m_origin.format.lineEnds;
+    // Undo and redo give back the exact forms their step took or made, where the table still
+    // holds what the step left (a save in another line-end form changes them all). The text's
+    // edit may be narrower than the step's record; the breaks it adds or takes are the same.
+    const LineEnds::Change *back = m_undoing ? &m_undoing->ends : nullptr;
+    const bool restored = back && back->recorded
+                          && LineEnds::countBreaks(change.inserted) - LineEnds::countBreaks(change.removed)
+                                 == back->after.size() - back->before.size()
+                          && table.undoChange(back->at, back->before, back->after);
+    if (!restored && !m_loading && !table.isEmpty()) {
         const qint64 line = m_rtbText->GetLineFromChar(change.position);
-        m_origin.format.lineEnds.edit(line, change.removed, change.inserted, m_newBreak,
-                               m_rtbText->isLineEnd(change.position + change.inserted.size()));
+        ends = table.edit(line, change.removed, change.inserted, m_newBreak,
+                          m_rtbText->isLineEnd(change.position + change.inserted.size()));
     }
     const bool recorded = m_history.undoCount() > 0; // Load() started the history
     if (m_trapUndo) {
         if (change.untracked)
             m_history.start(change.selStart, change.textLength); // what went cannot come back
         else
-            m_history.record(change);
+            m_history.record(change, std::move(ends));
     }
     // Undo and redo have moved through the history before their change arrives here.
     showModified(!recorded || !m_history.isClean());
@@ -178,8 +188,10 @@ void frmDoc::EnableUndoRedo()
 void frmDoc::applyUndoEdit(const UndoEdit &edit)
 {
     RichTextBox *box = m_rtbText;
+    m_undoing = &edit;
     if (edit.changesText())
         box->replaceRange(edit.position, edit.removeLength, edit.insert);
+    m_undoing = nullptr;
     box->setSelStart(edit.selStart);
     if (edit.selLength > 0)
         box->setSelLength(edit.selLength);

@@ -130,5 +130,6 @@ private:
     DocumentOrigin m_origin;
     LineEnds::Form m_newBreak = LineEnds::Form::CrLf; // what a typed break is written as
     bool m_loading = false; // a file's text goes in: its format comes with it
+    const UndoEdit *m_undoing = nullptr; // the undo or redo step being applied
     int m_pendingState = 0;
 };

@@ -180,11 +180,13 @@ qsizetype LineEnds::countBreaks(QStringView text)
     return count;
 }
 
-void LineEnds::edit(qsizetype firstBreak, QStringView removed, QStringView inserted, Form newForm,
-                    bool atLineEnd)
+LineEnds::Change LineEnds::edit(qsizetype firstBreak, QStringView removed, QStringView inserted, Form newForm,
+                                bool atLineEnd)
 {
+    Change change;
     if (!m_recorded)
-        return;
+        return change;
+    change.recorded = true;
     const qsizetype size = m_forms.size();
     const qsizetype insertedBreaks = countBreaks(inserted);
     firstBreak = std::clamp<qsizetype>(firstBreak, 0, size);
@@ -192,7 +194,8 @@ void LineEnds::edit(qsizetype firstBreak, QStringView removed, QStringView inser
     if (removedBreaks == insertedBreaks) {
         // Typing within lines, or lines replaced one for one: every break keeps its form.
         m_lines.clear();
-        return;
+        change.at = firstBreak;
+        return change;
     }
     m_lines.clear();
     // Enter at the end of a line, or whole lines removed after one: that line keeps its break
@@ -223,7 +226,21 @@ void LineEnds::edit(qsizetype firstBreak, QStringView removed, QStringView inser
         ProgressSteps none({}, 0);
         fresh = *part.matchForms(inserted, newForm, nullptr, &none);
     }
+    change.at = firstBreak;
+    change.before = m_forms.mid(firstBreak, removedBreaks);
+    change.after = fresh;
     m_forms.replace(firstBreak, removedBreaks, fresh);
+    return change;
+}
+
+bool LineEnds::undoChange(qsizetype at, const QByteArray &from, const QByteArray &to)
+{
+    if (!m_recorded || at < 0 || at + from.size() > m_forms.size()
+        || QByteArrayView(m_forms).sliced(at, from.size()) != QByteArrayView(from))
+        return false;
+    m_lines.clear();
+    m_forms.replace(at, from.size(), to);
+    return true;
 }
 
 std::optional<QByteArray> LineEnds::matchForms(QStringView text, Form newForm, QList<quint64> *textLines,

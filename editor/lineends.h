@@ -36,8 +36,21 @@ public:
     // keep theirs and the rest get `newForm`. `atLineEnd`: the edit is followed by a break
     // (or the end), so a run that starts with a break leaves the line before it its own.
     // Nothing happens on a table that records nothing.
-    void edit(qsizetype firstBreak, QStringView removed, QStringView inserted, Form newForm,
-              bool atLineEnd);
+    struct Change;
+    Change edit(qsizetype firstBreak, QStringView removed, QStringView inserted, Form newForm,
+                bool atLineEnd);
+    // What edit() did: the forms from `at` on that were there `before` and are there `after`.
+    // Undo puts `before` back in place of `after`, redo the other way round.
+    struct Change
+    {
+        bool recorded = false; // the table recorded something
+        qsizetype at = 0;
+        QByteArray before;
+        QByteArray after;
+    };
+    // Replaces the forms `from` (as a Change holds them) at `at` by `to`; false, and nothing
+    // changes, when the table does not hold `from` there.
+    bool undoChange(qsizetype at, const QByteArray &from, const QByteArray &to);
     // CR LF, lone CR and lone LF, as write() counts them.
     static qsizetype countBreaks(QStringView text);
 

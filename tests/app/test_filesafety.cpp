@@ -537,3 +537,27 @@ TEST_F(FileSafetyTest, SpreadEditsKeepTheEndsOfEveryUntouchedLine)
     EXPECT_TRUE(saved == expected) << "first difference at byte "
                                    << std::mismatch(expected.begin(), expected.end(), saved.begin()).first - expected.begin();
 }
+
+// Undo and redo give back the very line ends their step took or made, so a line deleted by
+// mistake and brought back keeps its own end.
+TEST_F(FileSafetyTest, UndoGivesBackTheLineEndsItTook)
+{
+    const QString path = put(QStringLiteral("zpet.htm"), "a\r\nb\nc\r\nd\r\n");
+    frmDoc *doc = open(path);
+    RichTextBox *box = doc->rtbText();
+    box->setSelStart(3); // the whole line "b" with its LF
+    box->setSelLength(3);
+    QTest::keyClick(box->focusProxy(), Qt::Key_Delete);
+    box->setSelStart(0);
+    box->setSelLength(6); // "a", "c" and their ends, pasted over by three lines of a CR file
+    box->setSelText(QStringLiteral("x\ry\rz\r"));
+    EXPECT_EQ(box->Text(), QStringLiteral("x\r\ny\r\nz\r\nd\r\n"));
+    doc->Undo();
+    doc->Undo();
+    EXPECT_EQ(box->Text(), QStringLiteral("a\r\nb\r\nc\r\nd\r\n"));
+    ASSERT_TRUE(frame().files().SaveDocument());
+    EXPECT_EQ(disk(path), QByteArray("a\r\nb\nc\r\nd\r\n"));
+    doc->Redo();
+    ASSERT_TRUE(frame().files().SaveDocument());
+    EXPECT_EQ(disk(path), QByteArray("a\r\nc\r\nd\r\n"));
+}
