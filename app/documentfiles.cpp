@@ -120,6 +120,8 @@ bool DocumentFiles::openPath(const QString &path)
     m_unfilled = nullptr;
     doc->setCaption(path);
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
+    // Typing goes on in the opened text, also when it was opened from the side panel.
+    doc->rtbText()->setFocus();
     RecentFiles::add(SettingsKeys::path(), QFileInfo(path).absoluteFilePath());
     if (read.binary)
         services().message(QStringLiteral("Soubor „%1“ nevypadá jako text: není v UTF-8 a obsahuje "

@@ -5,6 +5,8 @@
 #include "app/fileprogresswindow.h"
 #include "app/frmmdi.h"
 #include "app/frmrecover.h"
+#include "colour/sourcecolouring.h"
+#include "colour/sourcekind.h"
 #include "editor/documentfile.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
@@ -32,7 +34,10 @@ const QString kCaption = QStringLiteral("caption");
 
 RecoveryFile::Meta metaOf(const frmDoc *doc)
 {
-    return {{kCaption, doc->caption()}, {RecoveryFile::kOrigin, doc->origin().toText()}};
+    // The kind of a never-saved document ("Nový › HTML") is in no file name.
+    return {{kCaption, doc->caption()},
+            {QStringLiteral("kind"), sourceKindName(SourceColouring::kindOf(doc))},
+            {RecoveryFile::kOrigin, doc->origin().toText()}};
 }
 
 } // namespace
@@ -229,6 +234,8 @@ bool RecoveryGuard::restore(frmMDI &frame, const RecoveryStore::Entry &entry)
     frmDoc *doc = frame.files().NewDocument();
     if (!doc)
         return false;
+    // Before the text, whose first copy then names the kind again.
+    frame.colouring().setNewDocumentKind(doc, sourceKindFromName(content->meta.value(QStringLiteral("kind"))));
     ReadResult read;
     read.ok = true;
     read.isRtf = content->rich;
