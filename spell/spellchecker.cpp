@@ -19,6 +19,8 @@ namespace {
 // A word list bigger than this is not a list of words someone typed in.
 constexpr qint64 kLargestPersonalFile = 4 * 1024 * 1024;
 constexpr int kCachedWords = 200000;
+// Hunspell looks at no more than about a hundred bytes of a word.
+constexpr int kLongestWord = 100;
 
 QString normalisedLanguage(const QString &lang)
 {
@@ -274,7 +276,7 @@ bool SpellChecker::isCorrect(const QString &word, const QString &lang)
 {
     if (!m_personalProblem.isEmpty())
         tell(std::exchange(m_personalProblem, QString()));
-    if (known(word))
+    if (known(word) || word.size() > kLongestWord)
         return true;
     HunspellDictionary *d = dictionary(lang);
     return !d || d->isCorrect(word);

@@ -51,6 +51,8 @@ public:
     int generation() const { return m_generation; }
     // Loads the language's dictionary now (a benchmark measures what it costs).
     bool load(const QString &lang);
+    // Emits problem with the text unless it was told before.
+    void tell(const QString &text);
 
 signals:
     void changed();
@@ -61,7 +63,6 @@ private:
     HunspellDictionary *dictionary(const QString &lang);
     void readPersonal();
     bool known(const QString &word) const;
-    void tell(const QString &text);
 
     QVector<Dictionary> m_dictionaries;
     QHash<QString, std::shared_ptr<HunspellDictionary>> m_loaded; // by name; null when unusable

@@ -1,0 +1,303 @@
+#include "spell/spellingoverlay.h"
+
+#include "spell/spellchecker.h"
+
+#include <QAbstractScrollArea>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const char kProperty[] = "lantoraSpelling";
+// So many different contexts means the per-line states are no help: start over.
+constexpr int kMostContexts = 4096;
+
+void drawWave(QPainter &painter, qreal from, qreal to, qreal y)
+{
+    if (to - from < 2)
+        to = from + 2;
+    constexpr qreal step = 2.0;
+    QPainterPath path(QPointF(from, y));
+    bool up = true;
+    for (qreal x = from + step; x <= to + 0.01; x += step, up = !up)
+        path.lineTo(x, up ? y - step : y);
+    painter.drawPath(path);
+}
+
+} // namespace
+
+SpellingOverlay::SpellingOverlay(QAbstractScrollArea *view, QTextDocument *document, SpellChecker *checker)
+    : ViewOverlay(view), m_view(view), m_document(document), m_checker(checker)
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(view)) {
+        m_blockAt = [plain](const QPoint &p) { return plain->cursorForPosition(p).blockNumber(); };
+        m_caretRect = [plain](int position) {
+            QTextCursor c(plain->document());
+            c.setPosition(position);
+            return plain->cursorRect(c);
+        };
+    } else if (auto *rich = qobject_cast<QTextEdit *>(view)) {
+        m_blockAt = [rich](const QPoint &p) { return rich->cursorForPosition(p).blockNumber(); };
+        m_caretRect = [rich](int position) {
+            QTextCursor c(rich->document());
+            c.setPosition(position);
+            return rich->cursorRect(c);
+        };
+    }
+    view->setProperty(kProperty, QVariant::fromValue(static_cast<QObject *>(this)));
+    m_continue.setSingleShot(true);
+    m_continue.setInterval(0);
+    connect(&m_continue, &QTimer::timeout, this, &SpellingOverlay::continueWork);
+    connect(document, &QTextDocument::contentsChange, this, &SpellingOverlay::onContentsChange);
+    connect(checker, &SpellChecker::changed, this, [this] {
+        if (m_view)
+            m_view->viewport()->update();
+    });
+    reset();
+}
+
+SpellingOverlay *SpellingOverlay::of(const QAbstractScrollArea *view)
+{
+    return qobject_cast<SpellingOverlay *>(view->property(kProperty).value<QObject *>());
+}
+
+void SpellingOverlay::setKind(SourceKind kind)
+{
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    reset();
+    if (m_view)
+        m_view->viewport()->update();
+}
+
+void SpellingOverlay::reset()
+{
+    m_blockCount = m_document ? m_document->blockCount() : 0;
+    m_lexStarts.assign(size_t(m_blockCount), 0);
+    m_contextStarts.assign(size_t(m_blockCount), 0);
+    m_marks.assign(size_t(m_blockCount), Marks());
+    m_contexts = {SpellContext()};
+    m_known = 1;
+    m_continue.stop();
+}
+
+void SpellingOverlay::onContentsChange(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    if (!m_document)
+        return;
+    const int newCount = m_document->blockCount();
+    const int delta = newCount - m_blockCount;
+    const int first = m_document->findBlock(position).blockNumber();
+    const int lastPosition = std::min(position + added, m_document->characterCount() - 1);
+    const int lastNew = m_document->findBlock(std::max(lastPosition, 0)).blockNumber();
+    if (first < 0 || lastNew < first || lastNew - delta < first || lastNew - delta >= m_blockCount) {
+        reset();
+        return;
+    }
+    // Blocks after the edited ones keep their marks: they are looked at again only if the
+    // state they start in turns out different.
+    if (delta > 0) {
+        m_lexStarts.insert(m_lexStarts.begin() + first + 1, size_t(delta), 0);
+        m_contextStarts.insert(m_contextStarts.begin() + first + 1, size_t(delta), 0);
+        m_marks.insert(m_marks.begin() + first + 1, size_t(delta), Marks());
+    } else if (delta < 0) {
+        m_lexStarts.erase(m_lexStarts.begin() + first + 1, m_lexStarts.begin() + first + 1 - delta);
+        m_contextStarts.erase(m_contextStarts.begin() + first + 1, m_contextStarts.begin() + first + 1 - delta);
+        m_marks.erase(m_marks.begin() + first + 1, m_marks.begin() + first + 1 - delta);
+    }
+    m_blockCount = newCount;
+    for (int k = first; k <= lastNew && k < m_blockCount; ++k)
+        m_marks[size_t(k)].generation = -1;
+    m_known = std::clamp(std::min(m_known, first + 1), 1, std::max(1, m_blockCount));
+}
+
+int SpellingOverlay::internContext(const SpellContext &context)
+{
+    // Nearly every line ends in a context a line near it ended in: look at the recent ones.
+    const int n = int(m_contexts.size());
+    for (int i = n - 1; i >= std::max(0, n - 64); --i) {
+        if (m_contexts[i] == context)
+            return i;
+    }
+    if (m_contexts[0] == context)
+        return 0;
+    m_contexts.append(context);
+    return n;
+}
+
+bool SpellingOverlay::marksCurrent(int block) const
+{
+    const Marks &m = m_marks[size_t(block)];
+    return m.generation == m_checker->generation() && m.lex == m_lexStarts[size_t(block)]
+           && m.context == m_contextStarts[size_t(block)];
+}
+
+void SpellingOverlay::markBlock(int block)
+{
+    const QTextBlock b = m_document->findBlockByNumber(block);
+    const QString text = b.text();
+    const SourceState lex = SourceState::unpacked(m_lexStarts[size_t(block)]);
+    const SpellLine line = spellWords(m_kind, text, lex, m_contexts[m_contextStarts[size_t(block)]]);
+    if (isLongUncheckedLine(text))
+        m_checker->tell(QStringLiteral("Pravopis: řádky delší než 20 000 znaků se nekontrolují."));
+    Marks &m = m_marks[size_t(block)];
+    m.bad.clear();
+    for (const SpellWord &w : line.words) {
+        if (!m_checker->isCorrect(text.mid(w.start, w.length), w.lang))
+            m.bad.append(w);
+    }
+    m.lex = m_lexStarts[size_t(block)];
+    m.context = m_contextStarts[size_t(block)];
+    m.generation = m_checker->generation();
+}
+
+bool SpellingOverlay::prepare(int first, int last, const QElapsedTimer &clock, bool *changed)
+{
+    if (!m_document || m_blockCount == 0)
+        return true;
+    first = std::clamp(first, 0, m_blockCount - 1);
+    last = std::clamp(last, first, m_blockCount - 1);
+    if (m_contexts.size() > kMostContexts) {
+        reset();
+        *changed = true;
+    }
+    // States up to the last block: each line's end is where the next one starts.
+    if (m_known <= last) {
+        QTextBlock b = m_document->findBlockByNumber(m_known - 1);
+        int sinceCheck = 0;
+        while (b.isValid() && m_known <= last) {
+            const int k = m_known - 1;
+            const SpellLine line = spellWords(m_kind, b.text(), SourceState::unpacked(m_lexStarts[size_t(k)]),
+                                              m_contexts[m_contextStarts[size_t(k)]]);
+            m_lexStarts[size_t(k + 1)] = line.lexEnd.packed();
+            m_contextStarts[size_t(k + 1)] = internContext(line.end);
+            ++m_known;
+            b = b.next();
+            if (++sinceCheck == 64) {
+                sinceCheck = 0;
+                if (clock.elapsed() >= m_budgetMs)
+                    return false;
+            }
+        }
+    }
+    for (int k = first; k <= last; ++k) {
+        if (marksCurrent(k))
+            continue;
+        const QVector<SpellWord> before = m_marks[size_t(k)].bad;
+        markBlock(k);
+        if (!(before == m_marks[size_t(k)].bad))
+            *changed = true;
+        if (clock.elapsed() >= m_budgetMs && k < last)
+            return false;
+    }
+    return true;
+}
+
+void SpellingOverlay::pageBlocks(int *first, int *last) const
+{
+    const QWidget *viewport = m_view->viewport();
+    *first = m_blockAt(QPoint(0, 0));
+    *last = m_blockAt(QPoint(viewport->width() - 1, viewport->height() - 1));
+}
+
+void SpellingOverlay::paint(QPainter &painter, const QRect &area)
+{
+    if (!m_view || !m_document || !m_blockAt || m_kind == SourceKind::Css || m_kind == SourceKind::JavaScript)
+        return;
+    int first = 0;
+    int last = 0;
+    pageBlocks(&first, &last);
+    QElapsedTimer clock;
+    clock.start();
+    bool changed = false;
+    const bool done = prepare(first, last, clock, &changed);
+    if (!done)
+        m_continue.start();
+    else if (changed && !area.contains(m_view->viewport()->rect()))
+        m_view->viewport()->update(); // marks changed on lines outside the painted part
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(220, 0, 0), 1.0));
+    painter.setBrush(Qt::NoBrush);
+    const int right = m_view->viewport()->width();
+    QTextBlock block = m_document->findBlockByNumber(std::clamp(first, 0, std::max(0, m_blockCount - 1)));
+    for (int k = first; k <= last && block.isValid(); ++k, block = block.next()) {
+        if (k >= m_blockCount || !marksCurrent(k))
+            continue;
+        for (const SpellWord &w : m_marks[size_t(k)].bad) {
+            const QRect a = m_caretRect(block.position() + w.start);
+            const QRect b = m_caretRect(block.position() + w.start + w.length);
+            if (a.bottom() < area.top() || a.top() > area.bottom())
+                continue;
+            const qreal y = a.bottom() - 0.5;
+            drawWave(painter, a.left(), a.top() == b.top() ? b.left() : right, y);
+        }
+    }
+    painter.restore();
+}
+
+void SpellingOverlay::continueWork()
+{
+    if (!m_view)
+        return;
+    int first = 0;
+    int last = 0;
+    pageBlocks(&first, &last);
+    QElapsedTimer clock;
+    clock.start();
+    bool changed = false;
+    if (!prepare(first, last, clock, &changed))
+        m_continue.start();
+    m_view->viewport()->update();
+}
+
+std::optional<SpellingOverlay::Misspelt> SpellingOverlay::misspeltAt(int position)
+{
+    if (!m_document || m_blockCount == 0 || m_kind == SourceKind::Css || m_kind == SourceKind::JavaScript)
+        return std::nullopt;
+    const QTextBlock block = m_document->findBlock(position);
+    if (!block.isValid())
+        return std::nullopt;
+    const int k = block.blockNumber();
+    QElapsedTimer unlimited;
+    unlimited.start();
+    const int budget = m_budgetMs;
+    m_budgetMs = std::numeric_limits<int>::max();
+    bool changed = false;
+    prepare(k, k, unlimited, &changed);
+    m_budgetMs = budget;
+    const int offset = position - block.position();
+    for (const SpellWord &w : m_marks[size_t(k)].bad) {
+        if (offset >= w.start && offset <= w.start + w.length)
+            return Misspelt{block.position() + w.start, w.length, block.text().mid(w.start, w.length), w.lang};
+    }
+    return std::nullopt;
+}
+
+QVector<SpellingOverlay::Misspelt> SpellingOverlay::shownMisspelt() const
+{
+    QVector<Misspelt> out;
+    if (!m_view || !m_document || m_blockCount == 0)
+        return out;
+    int first = 0;
+    int last = 0;
+    pageBlocks(&first, &last);
+    QTextBlock block = m_document->findBlockByNumber(first);
+    for (int k = first; k <= last && k < m_blockCount && block.isValid(); ++k, block = block.next()) {
+        if (!marksCurrent(k))
+            continue;
+        for (const SpellWord &w : m_marks[size_t(k)].bad)
+            out.append(Misspelt{block.position() + w.start, w.length, block.text().mid(w.start, w.length), w.lang});
+    }
+    return out;
+}
