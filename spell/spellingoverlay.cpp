@@ -3,6 +3,7 @@
 #include "spell/spellchecker.h"
 
 #include <QAbstractScrollArea>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -38,6 +40,12 @@ SpellingOverlay::SpellingOverlay(QAbstractScrollArea *view, QTextDocument *docum
 {
     if (auto *plain = qobject_cast<QPlainTextEdit *>(view)) {
         m_blockAt = [plain](const QPoint &p) { return plain->cursorForPosition(p).blockNumber(); };
+        // A plain layout's block is at least one line tall; a hit test at the bottom would
+        // lay out every line it passes.
+        m_pageBlocks = [plain] {
+            const qreal line = std::max<qreal>(1.0, QFontMetricsF(plain->document()->defaultFont()).height());
+            return int(std::ceil(plain->viewport()->height() / line)) + 1;
+        };
         m_caretRect = [plain](int position) {
             QTextCursor c(plain->document());
             c.setPosition(position);
@@ -86,6 +94,7 @@ void SpellingOverlay::reset()
     m_marks.assign(size_t(m_blockCount), Marks());
     m_contexts = {SpellContext()};
     m_known = 1;
+    m_resumeFrom = m_resumeUntil = -1;
     m_continue.stop();
 }
 
@@ -117,6 +126,24 @@ void SpellingOverlay::onContentsChange(int position, int removed, int added)
     m_blockCount = newCount;
     for (int k = first; k <= lastNew && k < m_blockCount; ++k)
         m_marks[size_t(k)].generation = -1;
+    // A window left by an earlier edit stays only where this edit moves nothing inside it:
+    // after it, or among the lines that edit already changed.
+    const int lastOld = lastNew - delta;
+    if (m_resumeFrom >= 0 && first < m_resumeUntil) {
+        if (first >= m_known - 1 && lastOld < m_resumeFrom) {
+            m_resumeFrom += delta;
+            m_resumeUntil += delta;
+        } else {
+            m_resumeFrom = m_resumeUntil = -1;
+        }
+    }
+    if (first + 1 < m_known) {
+        // States after the edited lines stay right if the edited lines end as before.
+        m_resumeFrom = lastNew + 1;
+        m_resumeUntil = m_known + delta;
+        if (m_resumeUntil <= m_resumeFrom)
+            m_resumeFrom = m_resumeUntil = -1;
+    }
     m_known = std::clamp(std::min(m_known, first + 1), 1, std::max(1, m_blockCount));
 }
 
@@ -178,9 +205,19 @@ bool SpellingOverlay::prepare(int first, int last, const QElapsedTimer &clock, b
             const int k = m_known - 1;
             const SpellLine line = spellWords(m_kind, b.text(), SourceState::unpacked(m_lexStarts[size_t(k)]),
                                               m_contexts[m_contextStarts[size_t(k)]]);
-            m_lexStarts[size_t(k + 1)] = line.lexEnd.packed();
-            m_contextStarts[size_t(k + 1)] = internContext(line.end);
+            const quint32 lex = line.lexEnd.packed();
+            const int context = internContext(line.end);
+            const bool same = m_lexStarts[size_t(k + 1)] == lex && m_contextStarts[size_t(k + 1)] == context;
+            m_lexStarts[size_t(k + 1)] = lex;
+            m_contextStarts[size_t(k + 1)] = context;
             ++m_known;
+            if (m_known >= m_resumeUntil) {
+                m_resumeFrom = m_resumeUntil = -1;
+            } else if (m_known - 1 >= m_resumeFrom && m_resumeFrom >= 0 && same) {
+                m_known = m_resumeUntil;
+                m_resumeFrom = m_resumeUntil = -1;
+                break;
+            }
             b = b.next();
             if (++sinceCheck == 64) {
                 sinceCheck = 0;
@@ -194,8 +231,11 @@ bool SpellingOverlay::prepare(int first, int last, const QElapsedTimer &clock, b
             continue;
         const QVector<SpellWord> before = m_marks[size_t(k)].bad;
         markBlock(k);
-        if (!(before == m_marks[size_t(k)].bad))
+        if (!(before == m_marks[size_t(k)].bad)) {
             *changed = true;
+            m_changedFirst = std::min(m_changedFirst, k);
+            m_changedLast = std::max(m_changedLast, k);
+        }
         if (clock.elapsed() >= m_budgetMs && k < last)
             return false;
     }
@@ -206,7 +246,8 @@ void SpellingOverlay::pageBlocks(int *first, int *last) const
 {
     const QWidget *viewport = m_view->viewport();
     *first = m_blockAt(QPoint(0, 0));
-    *last = m_blockAt(QPoint(viewport->width() - 1, viewport->height() - 1));
+    *last = m_pageBlocks ? std::min(*first + m_pageBlocks(), m_blockCount - 1)
+                         : m_blockAt(QPoint(viewport->width() - 1, viewport->height() - 1));
 }
 
 void SpellingOverlay::paint(QPainter &painter, const QRect &area)
@@ -219,11 +260,11 @@ void SpellingOverlay::paint(QPainter &painter, const QRect &area)
     QElapsedTimer clock;
     clock.start();
     bool changed = false;
-    const bool done = prepare(first, last, clock, &changed);
-    if (!done)
+    if (!prepare(first, last, clock, &changed))
         m_continue.start();
-    else if (changed && !area.contains(m_view->viewport()->rect()))
-        m_view->viewport()->update(); // marks changed on lines outside the painted part
+    const QRect dirty = changedArea();
+    if (!area.contains(dirty))
+        m_view->viewport()->update(dirty); // marks changed on lines outside the painted part
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -232,7 +273,7 @@ void SpellingOverlay::paint(QPainter &painter, const QRect &area)
     const int right = m_view->viewport()->width();
     QTextBlock block = m_document->findBlockByNumber(std::clamp(first, 0, std::max(0, m_blockCount - 1)));
     for (int k = first; k <= last && block.isValid(); ++k, block = block.next()) {
-        if (k >= m_blockCount || !marksCurrent(k))
+        if (k >= m_known || !marksCurrent(k))
             continue;
         for (const SpellWord &w : m_marks[size_t(k)].bad) {
             const QRect a = m_caretRect(block.position() + w.start);
@@ -258,7 +299,22 @@ void SpellingOverlay::continueWork()
     bool changed = false;
     if (!prepare(first, last, clock, &changed))
         m_continue.start();
-    m_view->viewport()->update();
+    m_view->viewport()->update(changedArea());
+}
+
+QRect SpellingOverlay::changedArea()
+{
+    const int from = m_changedFirst;
+    const int to = m_changedLast;
+    m_changedFirst = std::numeric_limits<int>::max();
+    m_changedLast = -1;
+    if (!m_view || !m_document || to < from || to >= m_blockCount)
+        return QRect();
+    const QTextBlock a = m_document->findBlockByNumber(from);
+    const QTextBlock b = m_document->findBlockByNumber(to);
+    const int top = m_caretRect(a.position()).top();
+    const int bottom = m_caretRect(b.position() + b.length() - 1).bottom();
+    return QRect(0, top, m_view->viewport()->width(), bottom - top + 1).intersected(m_view->viewport()->rect());
 }
 
 std::optional<SpellingOverlay::Misspelt> SpellingOverlay::misspeltAt(int position)
@@ -293,7 +349,7 @@ QVector<SpellingOverlay::Misspelt> SpellingOverlay::shownMisspelt() const
     int last = 0;
     pageBlocks(&first, &last);
     QTextBlock block = m_document->findBlockByNumber(first);
-    for (int k = first; k <= last && k < m_blockCount && block.isValid(); ++k, block = block.next()) {
+    for (int k = first; k <= last && k < m_known && block.isValid(); ++k, block = block.next()) {
         if (!marksCurrent(k))
             continue;
         for (const SpellWord &w : m_marks[size_t(k)].bad)

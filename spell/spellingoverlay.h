@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,8 @@ private:
     void markBlock(int block);
     int internContext(const SpellContext &context);
     void continueWork();
+    // The viewport rectangle of the blocks whose marks changed since the last call.
+    QRect changedArea();
 
     QPointer<QAbstractScrollArea> m_view;
     QPointer<QTextDocument> m_document;
@@ -74,14 +77,22 @@ private:
     SourceKind m_kind = SourceKind::None;
     std::function<int(const QPoint &)> m_blockAt;
     std::function<QRect(int position)> m_caretRect;
+    std::function<int()> m_pageBlocks; // how many blocks a page can show at most, when known
 
     // Per block: the states it starts in; known for blocks below m_known.
     std::vector<quint32> m_lexStarts;
     std::vector<int> m_contextStarts;
     int m_known = 1;
+    // After an edit: a block from m_resumeFrom on that starts in the states it started in
+    // before proves the states up to m_resumeUntil still right.
+    int m_resumeFrom = -1;
+    int m_resumeUntil = -1;
     std::vector<Marks> m_marks;
     QVector<SpellContext> m_contexts;
     int m_blockCount = 0;
+
+    int m_changedFirst = std::numeric_limits<int>::max();
+    int m_changedLast = -1;
 
     int m_budgetMs = 6;
     QTimer m_continue;
