@@ -207,13 +207,17 @@ int main(int argc, char **argv)
             v->paint();
         }
         constexpr int kPages = 2000;
+        // The first view scrolled in a process pays a second of Qt's own start-up whatever
+        // it shows: a few pages of the bare view take it before anything is timed.
+        scrollPages(bare, 3);
         const std::vector<double> onPages = scrollPages(on, kPages);
         const std::vector<double> offPages = scrollPages(off, kPages);
         const std::vector<double> barePages = scrollPages(bare, kPages);
         row("scrolling 20 MB a screen at a time, median", median(onPages), median(offPages), median(barePages),
             "on/off <= 1.5");
         row("scrolling 20 MB a screen at a time, longest", longest(onPages), longest(offPages), longest(barePages), "");
-        std::printf("    pages: %zu\n", onPages.size());
+        std::printf("    pages: %zu, longest with checking at page %d\n", onPages.size(),
+                    int(std::max_element(onPages.begin(), onPages.end()) - onPages.begin()));
     }
     return 0;
 }
