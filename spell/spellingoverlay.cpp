@@ -170,21 +170,22 @@ bool SpellingOverlay::marksCurrent(int block) const
 
 void SpellingOverlay::markBlock(int block)
 {
-    const QTextBlock b = m_document->findBlockByNumber(block);
-    const QString text = b.text();
-    const SourceState lex = SourceState::unpacked(m_lexStarts[size_t(block)]);
-    const SpellLine line = spellWords(m_kind, text, lex, m_contexts[m_contextStarts[size_t(block)]]);
-    if (isLongUncheckedLine(text))
-        m_checker->tell(QStringLiteral("Pravopis: řádky delší než 20 000 znaků se nekontrolují."));
     Marks &m = m_marks[size_t(block)];
     m.bad.clear();
+    m.lex = m_lexStarts[size_t(block)];
+    m.context = m_contextStarts[size_t(block)];
+    m.generation = m_checker->generation();
+    const QString text = m_document->findBlockByNumber(block).text();
+    if (isLongUncheckedLine(text)) {
+        // It has no words to check: lexing it again would only cost a key its time.
+        m_checker->tell(QStringLiteral("Pravopis: řádky delší než 20 000 znaků se nekontrolují."));
+        return;
+    }
+    const SpellLine line = spellWords(m_kind, text, SourceState::unpacked(m.lex), m_contexts[m.context]);
     for (const SpellWord &w : line.words) {
         if (!m_checker->isCorrect(text.mid(w.start, w.length), w.lang))
             m.bad.append(w);
     }
-    m.lex = m_lexStarts[size_t(block)];
-    m.context = m_contextStarts[size_t(block)];
-    m.generation = m_checker->generation();
 }
 
 bool SpellingOverlay::prepare(int first, int last, const QElapsedTimer &clock, bool *changed)

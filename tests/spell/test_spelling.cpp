@@ -1,5 +1,6 @@
 #include "app/commandregistry.h"
 #include "app/frmmdi.h"
+#include "app/statuspanels.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "settings/settingskeys.h"
@@ -173,4 +174,30 @@ TEST_F(SpellingTest, TextFilesAreCheckedWholeAndScriptsNot)
     frmDoc *js = open("code.js", "var přílyš = 'přílyš';\n");
     js->rtbText()->viewport()->repaint();
     EXPECT_TRUE(shownWords(js).isEmpty());
+}
+
+TEST_F(SpellingTest, RichDocumentIsCheckedAsItsVisibleText)
+{
+    frmDoc *doc = open("letter.rtf", "{\\rtf1\\ansi {\\b Toto} je chybaa a slovoo}");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->rtbText()->isRich());
+    QTRY_COMPARE_WITH_TIMEOUT((doc->rtbText()->viewport()->repaint(), shownWords(doc).join(u' ')),
+                              QStringLiteral("chybaa slovoo"), kHangGuardMs);
+}
+
+TEST_F(SpellingTest, LongLineIsSkippedAndNamedOnceWhileOtherLinesAreChecked)
+{
+    QByteArray page = "<p>" + QByteArray(300000, 'x') + "</p>\n<p>Tady je chybaa</p>\n";
+    frmDoc *doc = open("minified.htm", page);
+    ASSERT_NE(doc, nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(shownWords(doc), QStringList{QStringLiteral("chybaa")}, kHangGuardMs);
+    EXPECT_TRUE(frame().statusPanels()->currentMessage().contains(QStringLiteral("20 000")))
+        << frame().statusPanels()->currentMessage().toStdString();
+    // Typing in the long line keeps its words unchecked and the other marks in place.
+    QTextCursor c = doc->rtbText()->textCursor();
+    c.setPosition(10);
+    doc->rtbText()->setTextCursor(c);
+    QTest::keyClicks(doc->rtbText()->view(), QStringLiteral("ab cd"));
+    doc->rtbText()->viewport()->repaint();
+    EXPECT_EQ(shownWords(doc), QStringList{QStringLiteral("chybaa")});
 }
