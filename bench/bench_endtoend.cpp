@@ -275,7 +275,7 @@ struct Bench
     // the caret, the recovery copy after a pause), so that it is not counted in the next steps.
     static void calm()
     {
-        runFor(RecoveryGuard::kDelayMs + 1000);
+        runFor(RecoveryGuard::kRichDelayMs + 1000);
         settle();
     }
     // The frame's shortcuts (Ctrl+Z, F12, Ctrl+S) work only while it is the active window;

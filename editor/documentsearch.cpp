@@ -3,10 +3,64 @@
 #include "editor/searchtarget.h"
 #include "editor/textsearch.h"
 
+#include <algorithm>
+
+std::optional<LineMatcher> DocumentSearch::regexFor(const QString &pattern, bool matchCase, const QString &with,
+                                                   QString *error)
+{
+    LineQuery query;
+    query.text = pattern;
+    query.matchCase = matchCase;
+    query.regex = true;
+    query.replacement = with;
+    return LineMatcher::make(query, error);
+}
+
+DocumentSearch::Hit DocumentSearch::regexForward(const LineMatcher &regex, qint64 from) const
+{
+    const int lines = m_target.lineCount();
+    int line = m_target.lineOf(from);
+    qint64 offset = from - m_target.lineStart(line);
+    for (; line < lines; ++line, offset = 0) {
+        const QString text = m_target.lineText(line);
+        QString replacement;
+        if (const auto m = regex.firstFrom(text, offset, &replacement))
+            return {m_target.lineStart(line) + m->start, m->length, replacement};
+    }
+    return {};
+}
+
+DocumentSearch::Hit DocumentSearch::regexBackward(const LineMatcher &regex, qint64 from) const
+{
+    int line = m_target.lineOf(from);
+    qint64 upTo = from - m_target.lineStart(line);
+    for (; line >= 0; --line, upTo = -1) {
+        const QString text = m_target.lineText(line);
+        if (const auto m = regex.lastUpTo(text, upTo < 0 ? text.size() : upTo))
+            return {m_target.lineStart(line) + m->start, m->length, {}};
+    }
+    return {};
+}
+
 bool DocumentSearch::search(SearchSlot slot)
 {
     const qint64 caret = m_target.selStart();
     const bool repeated = caret == slot.LastStart && !slot.Restart;
+    if (slot.Regex != 0) {
+        const auto regex = regexFor(slot.String, slot.MatchCase != 0, {}, nullptr);
+        Hit hit;
+        if (regex) {
+            if (slot.Direction == 1)
+                hit = regexForward(*regex, repeated ? caret + 1 : caret);
+            else if (caret > 0)
+                hit = regexBackward(*regex, caret - 1);
+        }
+        if (hit.at >= 0)
+            m_target.select(hit.at, hit.length);
+        slot.LastStart = m_target.selStart();
+        slot.Restart = false;
+        return hit.at >= 0;
+    }
     const QString needle = TextSearch::normalizedBreaks(slot.String);
     const Qt::CaseSensitivity cs = slot.MatchCase != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
     qint64 found = -1;
@@ -23,12 +77,22 @@ bool DocumentSearch::search(SearchSlot slot)
     return found >= 0;
 }
 
-void DocumentSearch::replaceSelection(const QString &with, int direction)
+void DocumentSearch::replaceSelection(const QString &with, int direction, const LineMatcher *regex)
 {
     if (m_target.selLength() == 0)
         return;
     const qint64 at = m_target.selStart();
-    m_target.replace(at, m_target.selLength(), with);
+    QString replacement = with;
+    if (regex) {
+        // Filled in only when the selection is what the expression found here.
+        const int line = m_target.lineOf(at);
+        const qint64 offset = at - m_target.lineStart(line);
+        QString filled;
+        const auto m = regex->firstFrom(m_target.lineText(line), offset, &filled);
+        if (m && m->start == offset && m->length == m_target.selLength())
+            replacement = filled;
+    }
+    m_target.replace(at, m_target.selLength(), replacement);
     if (direction != 1)
         m_target.select(at, 0);
 }
@@ -62,6 +126,43 @@ qint64 DocumentSearch::replaceAll(const QString &find, const QString &with, bool
         m_target.replace(hit, needle.size(), replacement);
         from = hit + replacement.size();
         if (hit < keptFrom) {
+            keptFrom += delta;
+            keptTo += delta;
+        }
+        ++count;
+    }
+    m_target.endBatch();
+    return count;
+}
+
+qint64 DocumentSearch::replaceAll(const LineMatcher &regex)
+{
+    qint64 count = 0;
+    qint64 keptFrom = -1;
+    qint64 keptTo = -1;
+    m_target.beginBatch();
+    if (m_target.selLength() > 0) {
+        keptFrom = m_target.selStart();
+        replaceSelection(regex.query().replacement, 1, &regex);
+        keptTo = m_target.selStart();
+        ++count;
+    }
+    qint64 from = 0;
+    while (from <= m_target.textLength()) {
+        const Hit hit = regexForward(regex, from);
+        if (hit.at < 0)
+            break;
+        if (keptFrom >= 0 && hit.at < keptTo && hit.at + std::max<qint64>(hit.length, 1) > keptFrom) {
+            from = hit.at >= keptFrom ? keptTo : hit.at + 1;
+            continue;
+        }
+        m_target.replace(hit.at, hit.length, hit.replacement);
+        const qint64 delta = hit.replacement.size() - hit.length;
+        from = hit.at + hit.replacement.size();
+        // An empty match must not be found again where it was filled in.
+        if (hit.length == 0)
+            ++from;
+        if (hit.at < keptFrom) {
             keptFrom += delta;
             keptTo += delta;
         }

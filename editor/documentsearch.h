@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/linematcher.h"
 #include "editor/searchstate.h"
 
 #include <QString>
@@ -23,14 +24,30 @@ public:
 
     // Replaces a non-empty selection with `with`, whatever it holds. Towards the start the
     // caret then stands before the new text, so the next search does not find it again.
-    void replaceSelection(const QString &with, int direction);
+    // With a regular expression that matches the whole selection, its groups are filled in.
+    void replaceSelection(const QString &with, int direction, const LineMatcher *regex = nullptr);
 
     // Replaces a non-empty selection, then every occurrence from the start of the text,
     // each as one change. The search resumes after each inserted text, so it ends even
     // when `with` holds `find`, and it never touches the text the selection became.
     // Returns the number of replacements.
     qint64 replaceAll(const QString &find, const QString &with, bool matchCase);
+    // The same with a regular expression, which matches within one line.
+    qint64 replaceAll(const LineMatcher &regex);
+
+    // The matcher for a slot's regular expression; nothing, with the reason, when it is invalid.
+    static std::optional<LineMatcher> regexFor(const QString &pattern, bool matchCase, const QString &with,
+                                               QString *error);
 
 private:
+    struct Hit
+    {
+        qint64 at = -1;
+        qint64 length = 0;
+        QString replacement;
+    };
+    Hit regexForward(const LineMatcher &regex, qint64 from) const;
+    Hit regexBackward(const LineMatcher &regex, qint64 from) const;
+
     SearchTarget &m_target;
 };

@@ -35,13 +35,12 @@ frmFind::frmFind(QWidget *parent)
     for (int i = 0; i < 2; ++i) {
         m_optDirection[i]->setObjectName(QStringLiteral("optDirection(%1)").arg(i));
         frameLayout->addWidget(m_optDirection[i]);
-        connect(m_optDirection[i], &QRadioButton::clicked, this, [i] { searchState().FindDirection = i; });
     }
 
     m_chbCase = new QCheckBox(QStringLiteral("R&ozlišovat velikost písmen"), this);
     m_chbCase->setObjectName(QStringLiteral("chbCase"));
-    connect(m_chbCase, &QCheckBox::clicked, this,
-            [](bool checked) { searchState().FindMatchCase = checked ? 1 : 0; });
+    m_chbRegex = new QCheckBox(QStringLiteral("Regulární &výraz"), this);
+    m_chbRegex->setObjectName(QStringLiteral("chbRegex"));
 
     m_cbFind = new QPushButton(QStringLiteral("&Najít"), this);
     m_cbFind->setObjectName(QStringLiteral("cbFind"));
@@ -56,6 +55,7 @@ frmFind::frmFind(QWidget *parent)
     auto *options = new QVBoxLayout;
     options->addWidget(frame);
     options->addWidget(m_chbCase);
+    options->addWidget(m_chbRegex);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(m_cbFind);
     buttons->addWidget(m_cbCancel);
@@ -75,7 +75,7 @@ frmFind::frmFind(QWidget *parent)
 
     connect(m_txtFind, &QLineEdit::textChanged, this, &frmFind::onTextChanged);
     connect(m_cbFind, &QPushButton::clicked, this, [this] {
-        searchState().FindString = m_txtFind->text();
+        storeFields();
         emit findRequested();
     });
     connect(m_cbCancel, &QPushButton::clicked, this, &frmFind::reject);
@@ -90,7 +90,15 @@ void frmFind::onTextChanged(const QString &text)
 void frmFind::reject()
 {
     // Esc, "Zrušit" and the close box all keep what the window holds for F3.
-    searchState().FindString = m_txtFind->text();
-    searchState().FindMatchCase = m_chbCase->isChecked() ? 1 : 0;
+    storeFields();
     QDialog::reject();
+}
+
+void frmFind::storeFields()
+{
+    SearchState &state = searchState();
+    state.FindString = m_txtFind->text();
+    state.FindMatchCase = m_chbCase->isChecked() ? 1 : 0;
+    state.FindDirection = m_optDirection[0]->isChecked() ? 0 : 1;
+    state.FindRegex = m_chbRegex->isChecked() ? 1 : 0;
 }

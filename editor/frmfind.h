@@ -8,8 +8,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The find window "Hledání...": the text to find, the direction and the case box. Each
-// control writes its value into the search state as the person changes it; the search
+// The find window "Hledání...": the text to find, the direction, the case box and the
+// regular-expression box. The controls are read into the search state when a command runs
+// or the window closes, however they were changed (mouse, keys, accessibility); the search
 // itself is run by whoever listens to findRequested.
 class frmFind : public QDialog
 {
@@ -20,6 +21,7 @@ public:
 
     QLineEdit *txtFind() const { return m_txtFind; }
     QCheckBox *chbCase() const { return m_chbCase; }
+    QCheckBox *chbRegex() const { return m_chbRegex; }
 
 signals:
     // "Najít" was pressed; FindString already holds the field.
@@ -30,11 +32,13 @@ protected:
 
 private:
     void onTextChanged(const QString &text);
+    void storeFields();
 
     QLabel *m_label1 = nullptr;
     QLineEdit *m_txtFind = nullptr;
     QRadioButton *m_optDirection[2] = {nullptr, nullptr};
     QCheckBox *m_chbCase = nullptr;
+    QCheckBox *m_chbRegex = nullptr;
     QPushButton *m_cbFind = nullptr;
     QPushButton *m_cbCancel = nullptr;
 };

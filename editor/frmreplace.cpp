@@ -54,13 +54,12 @@ frmReplace::frmReplace(QWidget *parent)
     for (int i : {1, 0}) {
         m_optDirection[i]->setObjectName(QStringLiteral("optDirection(%1)").arg(i));
         frameLayout->addWidget(m_optDirection[i]);
-        connect(m_optDirection[i], &QRadioButton::clicked, this, [i] { searchState().ReplaceDirection = i; });
     }
 
     m_chbCase = new QCheckBox(QStringLiteral("R&ozlišovat velikost písmen"), this);
     m_chbCase->setObjectName(QStringLiteral("chbCase"));
-    connect(m_chbCase, &QCheckBox::clicked, this,
-            [](bool checked) { searchState().ReplaceMatchCase = checked ? 1 : 0; });
+    m_chbRegex = new QCheckBox(QStringLiteral("Regulární &výraz"), this);
+    m_chbRegex->setObjectName(QStringLiteral("chbRegex"));
 
     m_cbReplace = new QPushButton(QStringLiteral("Nah&radit"), this);
     m_cbReplace->setObjectName(QStringLiteral("cbReplace"));
@@ -76,6 +75,7 @@ frmReplace::frmReplace(QWidget *parent)
     auto *options = new QVBoxLayout;
     options->addWidget(frame);
     options->addWidget(m_chbCase);
+    options->addWidget(m_chbRegex);
     auto *left = new QVBoxLayout;
     left->addLayout(fields);
     left->addLayout(options);
@@ -117,14 +117,17 @@ void frmReplace::onTextChanged(const QString &text)
 
 void frmReplace::storeFields()
 {
-    searchState().ReplaceString = m_txtFind->text();
-    searchState().ReplaceWith = m_txtReply->text();
+    SearchState &state = searchState();
+    state.ReplaceString = m_txtFind->text();
+    state.ReplaceWith = m_txtReply->text();
+    state.ReplaceMatchCase = m_chbCase->isChecked() ? 1 : 0;
+    state.ReplaceDirection = m_optDirection[0]->isChecked() ? 0 : 1;
+    state.ReplaceRegex = m_chbRegex->isChecked() ? 1 : 0;
 }
 
 void frmReplace::reject()
 {
     storeFields();
-    searchState().ReplaceMatchCase = m_chbCase->isChecked() ? 1 : 0;
     QDialog::reject();
 }
 

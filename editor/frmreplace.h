@@ -8,9 +8,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The replace window "Nahrazování...": the text to find, its replacement, direction and
-// case. Its controls keep the replace side of the search state; the searches and
-// replacements are run by whoever listens to its two requests.
+// The replace window "Nahrazování...": the text to find, its replacement, direction, case
+// and regular expression. Its controls are read into the replace side of the search state
+// whenever a command runs or the window closes, however they were changed; the searches
+// and replacements are run by whoever listens to its two requests.
 class frmReplace : public QDialog
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
     QLineEdit *txtFind() const { return m_txtFind; }
     QLineEdit *txtReply() const { return m_txtReply; }
     QCheckBox *chbCase() const { return m_chbCase; }
+    QCheckBox *chbRegex() const { return m_chbRegex; }
 
 signals:
     // "Nahradit" was pressed; ReplaceString and ReplaceWith hold the fields.
@@ -40,6 +42,7 @@ private:
     QLineEdit *m_txtReply = nullptr;
     QRadioButton *m_optDirection[2] = {nullptr, nullptr};
     QCheckBox *m_chbCase = nullptr;
+    QCheckBox *m_chbRegex = nullptr;
     QPushButton *m_cbReplace = nullptr;
     QPushButton *m_cbReAll = nullptr;
     QPushButton *m_cbCancel = nullptr;

@@ -27,6 +27,26 @@ QString selectionOr(RichTextBox &box, const QString &fallback)
     return selected.isEmpty() ? fallback : selected;
 }
 
+// A regular expression that does not compile is said before anything is searched.
+bool regexUsable(const SearchSlot &slot)
+{
+    if (slot.Regex == 0)
+        return true;
+    QString error;
+    if (DocumentSearch::regexFor(slot.String, slot.MatchCase != 0, {}, &error))
+        return true;
+    services().message(error);
+    return false;
+}
+
+std::optional<LineMatcher> replaceRegex()
+{
+    const SearchState &state = searchState();
+    if (state.ReplaceRegex == 0)
+        return std::nullopt;
+    return DocumentSearch::regexFor(state.ReplaceString, state.ReplaceMatchCase != 0, state.ReplaceWith, nullptr);
+}
+
 } // namespace
 
 void ShowFindWindow(RichTextBox &box)
@@ -38,6 +58,7 @@ void ShowFindWindow(RichTextBox &box)
     state.FindRestart = true;
     if (state.FindMatchCase != 0)
         window.chbCase()->setChecked(true);
+    window.chbRegex()->setChecked(state.FindRegex != 0);
     QPointer<RichTextBox> target(&box);
     QObject::connect(&window, &frmFind::findRequested, &window, [target] {
         if (target)
@@ -48,6 +69,8 @@ void ShowFindWindow(RichTextBox &box)
 
 void FindText(RichTextBox &box)
 {
+    if (!regexUsable(searchState().find()))
+        return;
     RichTextSearchTarget target(box);
     if (DocumentSearch(target).search(searchState().find())) {
         if (g_findWindow)
@@ -75,6 +98,7 @@ void ShowReplaceWindow(RichTextBox &box)
     state.ReplaceRestart = true;
     if (state.ReplaceMatchCase != 0)
         window.chbCase()->setChecked(true);
+    window.chbRegex()->setChecked(state.ReplaceRegex != 0);
     QPointer<RichTextBox> target(&box);
     QObject::connect(&window, &frmReplace::findRequested, &window, [target] {
         if (target)
@@ -89,6 +113,8 @@ void ShowReplaceWindow(RichTextBox &box)
 
 void FindReplaceText(RichTextBox &box)
 {
+    if (!regexUsable(searchState().replace()))
+        return;
     RichTextSearchTarget target(box);
     if (DocumentSearch(target).search(searchState().replace())) {
         if (g_replaceWindow)
@@ -101,9 +127,13 @@ void FindReplaceText(RichTextBox &box)
 
 void ReplaceSelection(RichTextBox &box)
 {
+    if (!regexUsable(searchState().replace()))
+        return;
     {
+        const auto regex = replaceRegex();
         RichTextSearchTarget target(box);
-        DocumentSearch(target).replaceSelection(searchState().ReplaceWith, searchState().ReplaceDirection);
+        DocumentSearch(target).replaceSelection(searchState().ReplaceWith, searchState().ReplaceDirection,
+                                                regex ? &*regex : nullptr);
     }
     FindReplaceText(box);
 }
@@ -119,12 +149,15 @@ void ReplaceNextWord(RichTextBox &box)
 void ReplaceAll(RichTextBox &box)
 {
     const SearchState &state = searchState();
-    if (state.ReplaceString.isEmpty())
+    if (state.ReplaceString.isEmpty() || !regexUsable(searchState().replace()))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     {
         RichTextSearchTarget target(box);
-        DocumentSearch(target).replaceAll(state.ReplaceString, state.ReplaceWith, state.ReplaceMatchCase == 1);
+        if (const auto regex = replaceRegex())
+            DocumentSearch(target).replaceAll(*regex);
+        else
+            DocumentSearch(target).replaceAll(state.ReplaceString, state.ReplaceWith, state.ReplaceMatchCase == 1);
     }
     QApplication::restoreOverrideCursor();
     services().message(SearchState::replaceAllDoneText(state.ReplaceString));

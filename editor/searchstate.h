@@ -12,6 +12,7 @@ struct SearchSlot
     int &Direction;   // 1 towards the end, 0 towards the start
     bool &Restart;    // the next search is a fresh one
     qint64 &LastStart; // the caret just after the last search
+    int &Regex;       // 1 when the text is a regular expression
 };
 
 // What the find and replace windows remember while the program runs. Find and replace
@@ -23,6 +24,7 @@ struct SearchState
     int FindDirection = 0;
     bool FindRestart = false;
     qint64 FindLastStart = 0;
+    int FindRegex = 0;
 
     QString ReplaceString;
     QString ReplaceWith;
@@ -30,11 +32,13 @@ struct SearchState
     int ReplaceDirection = 0;
     bool ReplaceRestart = false;
     qint64 ReplaceLastStart = 0;
+    int ReplaceRegex = 0;
 
-    SearchSlot find() { return {FindString, FindMatchCase, FindDirection, FindRestart, FindLastStart}; }
+    SearchSlot find() { return {FindString, FindMatchCase, FindDirection, FindRestart, FindLastStart, FindRegex}; }
     SearchSlot replace()
     {
-        return {ReplaceString, ReplaceMatchCase, ReplaceDirection, ReplaceRestart, ReplaceLastStart};
+        return {ReplaceString, ReplaceMatchCase, ReplaceDirection, ReplaceRestart, ReplaceLastStart,
+                ReplaceRegex};
     }
 
     // The messages of a search that found nothing more.

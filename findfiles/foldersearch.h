@@ -1,6 +1,6 @@
 #pragma once
 
-#include "findfiles/linematcher.h"
+#include "editor/linematcher.h"
 
 #include <QDateTime>
 #include <QList>

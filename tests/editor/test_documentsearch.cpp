@@ -269,3 +269,100 @@ TEST(SearchState, MessagesQuoteTheSearchedText)
     EXPECT_EQ(SearchState::replaceFailedText(QStringLiteral("abc")), QStringLiteral("Nelze dále nahrazovat \"abc\""));
     EXPECT_EQ(SearchState::replaceAllDoneText(QStringLiteral("abc")), QStringLiteral("Nelze dále nahradit vše \"abc\""));
 }
+
+namespace {
+
+// Regular expressions match within a line; each search in turn selects start and length.
+struct RegexRow
+{
+    const char *name;
+    QString text;
+    qint64 caret;
+    QString pattern;
+    int matchCase;
+    int direction;
+    std::vector<std::pair<qint64, qint64>> found; // {start, length}, {-1, 0}: not found
+};
+
+void PrintTo(const RegexRow &r, std::ostream *os) { *os << r.name; }
+
+class RegexSearch : public ::testing::TestWithParam<RegexRow> {};
+
+const RegexRow kRegexRows[] = {
+    {"HeadingsInTurn", "<h1>a</h1>\r\n<h2>b</h2>", 0, "<h([1-6])>", 0, 1, {{0, 4}, {12, 4}, {-1, 0}}},
+    {"LengthFollowsTheMatch", "id=12 id=345", 0, "id=\\d+", 0, 1, {{0, 5}, {6, 6}, {-1, 0}}},
+    {"CaselessByDefault", "ABC", 0, "b", 0, 1, {{1, 1}}},
+    {"CaseWhenTicked", "ABC", 0, "b", 1, 1, {{-1, 0}}},
+    {"BackwardFindsTheLastBeforeTheCaret", "a1 a2\r\na3", 9, "a\\d", 0, 0, {{7, 2}, {3, 2}, {0, 2}, {-1, 0}}},
+    {"AnchorsAreLineAnchors", "x\r\nab\r\nab", 0, "^ab$", 0, 1, {{3, 2}, {7, 2}, {-1, 0}}},
+    {"LookBehindSeesWhatPrecedesTheCaret", "xa ya", 2, "(?<=y)a", 0, 1, {{4, 1}}},
+    {"InvalidFindsNothing", "((", 0, "((", 0, 1, {{-1, 0}}},
+};
+
+} // namespace
+
+TEST_P(RegexSearch, Row)
+{
+    const RegexRow &row = GetParam();
+    StringTarget target(row.text, row.caret);
+    SearchState state;
+    state.FindString = row.pattern;
+    state.FindMatchCase = row.matchCase;
+    state.FindDirection = row.direction;
+    state.FindRegex = 1;
+    state.FindRestart = true;
+    DocumentSearch search(target);
+    for (size_t i = 0; i < row.found.size(); ++i) {
+        SCOPED_TRACE(i);
+        const qint64 before = target.selStart();
+        EXPECT_EQ(search.search(state.find()), row.found[i].first >= 0);
+        EXPECT_EQ(target.selStart(), row.found[i].first >= 0 ? row.found[i].first : before);
+        if (row.found[i].first >= 0)
+            EXPECT_EQ(target.selLength(), row.found[i].second);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Table, RegexSearch, ::testing::ValuesIn(kRegexRows),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DocumentSearch, RegexReplaceAllFillsInGroupsAndEndsOnEmptyMatches)
+{
+    struct Row
+    {
+        QString text, pattern, with, expected;
+        qint64 count;
+    } rows[] = {
+        {"<h1>a</h1>\r\n<h3>b</h3>", "<h([1-6])>", "<h$1 class=\"t\">", "<h1 class=\"t\">a</h1>\r\n<h3 class=\"t\">b</h3>", 2},
+        {"stary.htm STARY.htm", "stary\\.htm", "novy.htm", "novy.htm novy.htm", 2},
+        {"a-b c-d", "(\\w)-(\\w)", "\\2-\\1", "b-a d-c", 2},
+        {"ab\r\ncd", "^", "> ", "> ab\r\n> cd", 2},
+        {"ab", "x*", "-", "-a-b-", 3},
+        {"$5 a", "\\$(\\d)", "$$$1", "$5 a", 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.pattern.toStdString());
+        StringTarget target(row.text);
+        QString error;
+        const auto regex = DocumentSearch::regexFor(row.pattern, false, row.with, &error);
+        ASSERT_TRUE(regex) << error.toStdString();
+        EXPECT_EQ(DocumentSearch(target).replaceAll(*regex), row.count);
+        EXPECT_EQ(target.text(), row.expected);
+        EXPECT_EQ(target.batches, 1);
+    }
+}
+
+TEST(DocumentSearch, RegexReplaceSelectionFillsInOnlyWhatTheExpressionFound)
+{
+    const auto regex = DocumentSearch::regexFor(QStringLiteral("h(\\d)"), false, QStringLiteral("x$1"), nullptr);
+    ASSERT_TRUE(regex);
+    StringTarget found(QStringLiteral("<h2>"), 1, 2);
+    DocumentSearch(found).replaceSelection(QStringLiteral("x$1"), 1, &*regex);
+    EXPECT_EQ(found.text(), QStringLiteral("<x2>"));
+
+    StringTarget other(QStringLiteral("<h2>"), 0, 1);
+    DocumentSearch(other).replaceSelection(QStringLiteral("x$1"), 1, &*regex);
+    EXPECT_EQ(other.text(), QStringLiteral("x$1h2>")) << "a selection the expression did not find is replaced as written";
+
+    QString error;
+    EXPECT_FALSE(DocumentSearch::regexFor(QStringLiteral("(a"), false, {}, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Regulární výraz není platný"))) << error.toStdString();
+}

@@ -6,6 +6,7 @@
 #include "editor/searchstate.h"
 #include "support/framefixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -297,4 +298,65 @@ TEST_F(FindReplaceTest, EscapeKeepsTheTextAndCaseForF3)
     });
     press(Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(ticked) << "the window opens with the remembered case box";
+}
+
+TEST_F(FindReplaceTest, BoxesTickedWithoutAClickCountWhenTheCommandRuns)
+{
+    // A screen reader ticks through the accessibility interface: no click, no mouse.
+    m_box->setText(QStringLiteral("Abc abc ABC"));
+    onModal([](QWidget *w) {
+        child<QLineEdit>(w, "txtFind")->setText(QStringLiteral("abc"));
+        child<QLineEdit>(w, "txtReply")->setText(QStringLiteral("-"));
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(child<QCheckBox>(w, "chbCase"));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->actionInterface(), nullptr);
+        box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_TRUE(child<QCheckBox>(w, "chbCase")->isChecked());
+        auto *all = child<QPushButton>(w, "cbReAll");
+        all->setFocus();
+        QTest::keyClick(all, Qt::Key_Space);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    press(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(m_box->Text(), QStringLiteral("Abc - ABC"));
+}
+
+TEST_F(FindReplaceTest, RegularExpressionBoxFillsInGroupsAndSaysWhenItDoesNotCompile)
+{
+    m_box->setText(QStringLiteral("<h1>Nadpis</h1>\r\n<h2>Další</h2>\r\n<p>text</p>"));
+    bool offAtFirst = false;
+    onModal([&](QWidget *w) {
+        offAtFirst = !child<QCheckBox>(w, "chbRegex")->isChecked();
+        child<QLineEdit>(w, "txtFind")->setText(QStringLiteral("<h([1-6])>"));
+        child<QLineEdit>(w, "txtReply")->setText(QStringLiteral("<h$1 class=\"t\">"));
+        auto *regex = child<QCheckBox>(w, "chbRegex");
+        EXPECT_EQ(regex->text(), QStringLiteral("Regulární &výraz"));
+        regex->setFocus();
+        QTest::keyClick(regex, Qt::Key_Space);
+        auto *all = child<QPushButton>(w, "cbReAll");
+        all->setFocus();
+        QTest::keyClick(all, Qt::Key_Space);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    press(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(offAtFirst) << "the box is off until ticked";
+    EXPECT_EQ(m_box->Text(),
+              QStringLiteral("<h1 class=\"t\">Nadpis</h1>\r\n<h2 class=\"t\">Další</h2>\r\n<p>text</p>"));
+    EXPECT_EQ(searchState().ReplaceRegex, 1);
+
+    // F3 with an expression in the find window, then one that does not compile.
+    m_box->setSelStart(0);
+    onModal([](QWidget *w) {
+        child<QLineEdit>(w, "txtFind")->setText(QStringLiteral("<p>\\w+"));
+        child<QCheckBox>(w, "chbRegex")->setChecked(true);
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(m_box->SelText(), QStringLiteral("<p>text"));
+    searchState().FindString = QStringLiteral("(<p");
+    const int before = int(m_box->SelStart());
+    press(Qt::Key_F3);
+    EXPECT_EQ(m_box->SelStart(), before);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("Regulární výraz není platný"))) << messages().last().toStdString();
 }

@@ -1,5 +1,5 @@
 #include "findfiles/foldersearch.h"
-#include "findfiles/linematcher.h"
+#include "editor/linematcher.h"
 #include "findfiles/replaceplan.h"
 
 #include <QDir>

@@ -36,6 +36,10 @@ public:
     QList<LineMatch> matches(QStringView line) const;
     // The line with every match replaced.
     QString replaced(QStringView line) const;
+    // The first match that begins at `from` or later, and what it is replaced by.
+    std::optional<LineMatch> firstFrom(QStringView line, qsizetype from, QString *replacement = nullptr) const;
+    // The last match that begins at `upTo` or earlier.
+    std::optional<LineMatch> lastUpTo(QStringView line, qsizetype upTo) const;
     const LineQuery &query() const { return m_query; }
 
 private:

@@ -1,4 +1,4 @@
-#include "findfiles/linematcher.h"
+#include "editor/linematcher.h"
 
 #include "editor/textmatch.h"
 
@@ -119,4 +119,37 @@ QString LineMatcher::replaced(QStringView line) const
     }
     out += line.mid(from);
     return out;
+}
+
+std::optional<LineMatch> LineMatcher::firstFrom(QStringView line, qsizetype from, QString *replacement) const
+{
+    if (from > line.size())
+        return std::nullopt;
+    if (!m_query.regex) {
+        const Qt::CaseSensitivity cs = m_query.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        const qsizetype at = TextMatch::find(line, m_query.text, from, cs, m_query.wholeWord);
+        if (at < 0)
+            return std::nullopt;
+        if (replacement)
+            *replacement = m_query.replacement;
+        return LineMatch{at, m_query.text.size()};
+    }
+    // Matching from an offset, not on a cut line, keeps look-behind and \b seeing what precedes.
+    const QRegularExpressionMatch m = m_regex.match(line, from);
+    if (!m.hasMatch())
+        return std::nullopt;
+    if (replacement)
+        *replacement = expand(m_query.replacement, m);
+    return LineMatch{m.capturedStart(), m.capturedLength()};
+}
+
+std::optional<LineMatch> LineMatcher::lastUpTo(QStringView line, qsizetype upTo) const
+{
+    std::optional<LineMatch> last;
+    for (const LineMatch &m : matches(line)) {
+        if (m.start > upTo)
+            break;
+        last = m;
+    }
+    return last;
 }
