@@ -2,7 +2,7 @@
 // the same run: typing mid 5 MB and scrolling a 20 MB page a screen at a time. Each step
 // includes the paint it causes and the slices of checking that follow it. Times are
 // processor time of this thread. Also the memory the Czech dictionary takes once loaded.
-// Run by hand (offscreen): bench_spelling [type] [scroll] [longline] [memory]
+// Run by hand (offscreen): bench_spelling [type] [scroll] [memory]
 #include "bench/cputime.h"
 #include "colour/lazyhighlighter.h"
 #include "colour/viewportcolouring.h"
@@ -197,22 +197,6 @@ int main(int argc, char **argv)
         const std::vector<double> onKeys = typeKeys(on, keys, 300);
         row("typing 300 keys mid 5 MB, longest key", longest(onKeys), longest(typeKeys(off, keys, 300)),
             longest(typeKeys(bare, keys, 300)), "");
-    }
-    if (wanted("longline")) {
-        // A 5 MB line without a space: never checked, and keys in it must not wait for it.
-        const QString page = QStringLiteral("<p>Dobrý den přílyš</p>\n<p>") + QString(5 * 1024 * 1024, u'x')
-                             + QStringLiteral("</p>\n<p>konec</p>\n");
-        View bare(false, nullptr);
-        View off(true, nullptr);
-        View on(true, &checker);
-        for (View *v : {&bare, &off, &on}) {
-            v->edit.setPlainText(page);
-            v->caretAt(page.size() / 2);
-        }
-        // Qt lays the whole line out again at every key: a few keys tell the ratio.
-        const QString keys = QStringLiteral("abc de");
-        row("typing 10 keys inside a 5 MB line, median", median(typeKeys(on, keys, 10)),
-            median(typeKeys(off, keys, 10)), median(typeKeys(bare, keys, 10)), "on/off near 1");
     }
     if (wanted("scroll")) {
         const QString twenty = czechPage(20 * 1024 * 1024);
