@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -276,13 +277,30 @@ void SpellingOverlay::paint(QPainter &painter, const QRect &area)
     for (int k = first; k <= last && block.isValid(); ++k, block = block.next()) {
         if (k >= m_known || !marksCurrent(k))
             continue;
-        for (const SpellWord &w : m_marks[size_t(k)].bad) {
-            const QRect a = m_caretRect(block.position() + w.start);
-            const QRect b = m_caretRect(block.position() + w.start + w.length);
-            if (a.bottom() < area.top() || a.top() > area.bottom())
+        const QVector<SpellWord> &bad = m_marks[size_t(k)].bad;
+        if (bad.isEmpty())
+            continue;
+        // One look-up of where the block is; the words are placed by its own layout, as a
+        // view's look-up walks every block from the top of the page.
+        const QTextLayout *layout = block.layout();
+        const QRect start = m_caretRect(block.position());
+        if (!layout || layout->lineCount() == 0) {
+            continue;
+        }
+        const QTextLine firstLine = layout->lineAt(0);
+        const qreal dx = start.left() - firstLine.cursorToX(0);
+        const qreal dy = start.top() - firstLine.y();
+        for (const SpellWord &w : bad) {
+            const QTextLine a = layout->lineForTextPosition(w.start);
+            const QTextLine b = layout->lineForTextPosition(w.start + w.length);
+            if (!a.isValid())
                 continue;
-            const qreal y = a.bottom() - 0.5;
-            drawWave(painter, a.left(), a.top() == b.top() ? b.left() : right, y);
+            const qreal y = dy + a.y() + a.height() - 1.5;
+            if (y < area.top() - 4 || y - a.height() > area.bottom())
+                continue;
+            const qreal from = dx + a.cursorToX(w.start);
+            const qreal to = b.isValid() && b.lineNumber() == a.lineNumber() ? dx + b.cursorToX(w.start + w.length) : right;
+            drawWave(painter, from, to, y);
         }
     }
     painter.restore();
