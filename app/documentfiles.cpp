@@ -113,6 +113,8 @@ bool DocumentFiles::openPath(const QString &path)
     opened.unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
     opened.binary = read.binary;
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
+    // Typing goes on in the opened text, also when it was opened from the side panel.
+    doc->rtbText()->setFocus();
     RecentFiles::add(SettingsKeys::path(), QFileInfo(path).absoluteFilePath());
     tellEncoding(path, read);
     if (read.binary)

@@ -1,7 +1,10 @@
 #include "app/framepanelhost.h"
 
 #include "app/frmmdi.h"
+#include "colour/sourcecolouring.h"
+#include "colour/sourcekind.h"
 #include "editor/documentfile.h"
+#include "editor/documenttexts.h"
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
@@ -25,13 +28,19 @@ void FramePanelHost::replaceSelection(const QString &text)
     }
 }
 
-void FramePanelHost::insertTemplate(const QByteArray &content)
+void FramePanelHost::insertTemplate(const QByteArray &content, const QString &fileName)
 {
     frmDoc *doc = m_frame.ActiveForm();
     if (!doc)
         doc = m_frame.files().NewDocument();
     if (!doc)
         return;
+    // A document the template starts (a new one, or an empty one never saved) is of the
+    // template's kind; set before the text arrives, so that the recovery copy names it too.
+    const SourceKind kind = sourceKindForFileName(fileName);
+    if (kind != SourceKind::None && DocumentTexts::isNeverSaved(doc->caption())
+        && doc->rtbText()->textLength() == 0)
+        m_frame.colouring().setNewDocumentKind(doc, kind);
     const ReadResult read = decodeDocumentBytes(content);
     if (read.isRtf)
         doc->rtbText()->setSelRTF(read.rtf);

@@ -13,7 +13,7 @@ public:
     bool hasActiveDocument() const override;
     QString selectedText() const override;
     void replaceSelection(const QString &text) override;
-    void insertTemplate(const QByteArray &content) override;
+    void insertTemplate(const QByteArray &content, const QString &fileName) override;
     void openFile(const QString &path) override;
     void narrowPanel() override;
     void widenPanel() override;

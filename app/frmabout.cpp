@@ -22,7 +22,7 @@ QLabel *linkLabel(const QString &text, QWidget *parent, const QString &target)
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     label->setAccessibleName(text);
     QObject::connect(label, &QLabel::linkActivated, label,
-                     [target] { services().openExternal(target); });
+                     [target] { services().openExternalOrTell(target); });
     return label;
 }
 

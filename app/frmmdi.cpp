@@ -37,6 +37,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -152,15 +154,23 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_tbAtribut = buildAttributeToolbar(central, onTag);
     column->addWidget(m_tbAtribut);
 
-    auto *row = new QHBoxLayout;
-    row->setSpacing(0);
+    // The side panel and the documents side by side; the handle between them resizes the panel.
+    m_splitWeb = new QSplitter(Qt::Horizontal, central);
+    m_splitWeb->setObjectName(QStringLiteral("splitWeb"));
+    m_splitWeb->setChildrenCollapsible(false);
     buildSidePanel();
-    row->addWidget(m_tbarWeb);
+    m_splitWeb->addWidget(m_tbarWeb);
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setBackground(palette().brush(QPalette::Highlight));
-    row->addWidget(m_mdi, 1);
-    column->addLayout(row, 1);
+    m_splitWeb->addWidget(m_mdi);
+    // The documents take what the frame gains or loses; the panel keeps its width.
+    m_splitWeb->setStretchFactor(0, 0);
+    m_splitWeb->setStretchFactor(1, 1);
+    connect(m_splitWeb, &QSplitter::splitterMoved, this, [this] {
+        m_sideWidth.setDragged(Twips::fromPixels(m_tbarWeb->width(), logicalDpiX()));
+    });
+    column->addWidget(m_splitWeb, 1);
     setCentralWidget(central);
 
     m_status = new StatusPanels(this);
@@ -192,9 +202,27 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 
     showMenusOf(nullptr);
     setDocumentCommandsEnabled(false);
-    // Designed size 9450 x 6390 twips.
+    placeOnScreen();
+}
+
+void frmMDI::placeOnScreen()
+{
+    // The designed 9450 x 6390 twips was a small screen's worth; a larger screen gets the
+    // same share of its room, centred.
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const double dpi = logicalDpiX();
-    resize(Twips::toPixels(9450, dpi), Twips::toPixels(6390, dpi));
+    const QSize designed(Twips::toPixels(9450, dpi), Twips::toPixels(6390, dpi));
+    if (!screen) {
+        resize(designed);
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    // The bars need their room even on a screen narrower than they are; then the frame
+    // starts at the screen's left edge.
+    const QSize size = frameSizeFor(room.size(), designed).expandedTo(minimumSizeHint());
+    QRect placed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, room);
+    placed.moveTopLeft(QPoint(std::max(placed.left(), room.left()), std::max(placed.top(), room.top())));
+    setGeometry(placed);
 }
 
 frmMDI::~frmMDI()
@@ -287,8 +315,14 @@ void frmMDI::Load()
 
 void frmMDI::ResizeMDI()
 {
-    m_tbarWeb->setFixedWidth(Twips::toPixels(m_sideWidth.twips(), logicalDpiX()));
+    const double dpi = logicalDpiX();
+    m_tbarWeb->setMinimumWidth(Twips::toPixels(SidePanelWidth::kLeast, dpi));
+    m_tbarWeb->setMaximumWidth(Twips::toPixels(SidePanelWidth::kMost, dpi));
+    const int width = Twips::toPixels(m_sideWidth.twips(), dpi);
+    const int total = std::max(m_splitWeb->width(), width + 1);
+    m_splitWeb->setSizes({width, total - width});
 }
+
 
 void frmMDI::PlusBarFile()
 {
@@ -357,7 +391,10 @@ frmDoc::Look frmMDI::editorLook() const
 {
     // In the order the settings file lists them; a value that makes no sense reads as the default.
     frmDoc::Look look;
-    look.windowState = SettingsKeys::readInt(SettingsKeys::EditorWindowState);
+    // Until a window state is stored, documents fill the document area.
+    look.windowState = SettingsKeys::isStored(SettingsKeys::EditorWindowState)
+                           ? SettingsKeys::readInt(SettingsKeys::EditorWindowState)
+                           : 2;
     look.fontName = SettingsKeys::read(SettingsKeys::FontName);
     look.fontSize = SettingsKeys::readNumber(SettingsKeys::FontSize);
     look.textColor = ColorNumber::toColor(SettingsKeys::readColor(SettingsKeys::FontColor), palette());
@@ -502,7 +539,7 @@ void frmMDI::onPanelClick(StatusPanels::Panel panel)
 {
     using Panel = StatusPanels::Panel;
     if (panel == Panel::Logo) {
-        services().openExternal(WebAddress::site());
+        services().openExternalOrTell(WebAddress::site());
         return;
     }
     frmDoc *doc = ActiveForm();
@@ -554,7 +591,7 @@ void frmMDI::ShowProgramHelp()
 {
     const QString path = ProgramFolder::dataFile(QStringLiteral("Lantix.chm"));
     if (fileExists(path)) {
-        services().openExternal(path);
+        services().openExternalOrTell(path);
         return;
     }
     // Without the compiled help the program's own manual of web pages stands in.
@@ -570,7 +607,7 @@ bool frmMDI::openHelpFile(const QString &path)
 {
     if (!fileExists(path))
         return false;
-    services().openExternal(path);
+    services().openExternalOrTell(path);
     return true;
 }
 

@@ -20,6 +20,7 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QSplitter;
 class QTabWidget;
 class QToolBar;
 class DocumentFiles;
@@ -92,6 +93,7 @@ protected:
 
 private:
     void buildMainToolbar();
+    void placeOnScreen();
     void buildSidePanel();
     void showMenusOf(frmDoc *doc);
     void onSubWindowActivated(QMdiSubWindow *sub);
@@ -118,6 +120,7 @@ private:
     QTabWidget *m_sstWeb = nullptr;
     QToolBar *m_tbAtribut = nullptr;
     QWidget *m_tbarWeb = nullptr;
+    QSplitter *m_splitWeb = nullptr;
     QTabWidget *m_tsWeb = nullptr;
     FramePanelHost m_panelHost{*this};
     FramePreviewHost m_previewHost{*this};

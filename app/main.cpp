@@ -6,6 +6,7 @@
 #include "app/documentfiles.h"
 #include "editor/frmdoc.h"
 #include "platform/qtservices.h"
+#include "platform/qttranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -60,6 +61,8 @@ int main(int argc, char **argv)
     // Ties the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.lantora_web.LantoraWeb"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lantora-web.png")));
+    if (!installQtTranslations(app))
+        std::fprintf(stderr, "lantora-web: Qt's Czech translations are missing (qt6-translations-l10n)\n");
     const QStringList files = filesFromCommandLine(app);
 
     QtServices services;

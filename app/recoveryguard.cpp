@@ -5,6 +5,8 @@
 #include "app/fileprogresswindow.h"
 #include "app/frmmdi.h"
 #include "app/frmrecover.h"
+#include "colour/sourcecolouring.h"
+#include "colour/sourcekind.h"
 #include "editor/documentfile.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
@@ -30,7 +32,9 @@ bool isRich(const frmDoc *doc)
 
 RecoveryFile::Meta metaOf(const frmDoc *doc)
 {
-    return {{QStringLiteral("caption"), doc->caption()}};
+    // The kind of a never-saved document ("Nový › HTML") is in no file name.
+    return {{QStringLiteral("caption"), doc->caption()},
+            {QStringLiteral("kind"), sourceKindName(SourceColouring::kindOf(doc))}};
 }
 
 } // namespace
@@ -226,6 +230,8 @@ bool RecoveryGuard::restore(frmMDI &frame, const RecoveryStore::Entry &entry)
     frmDoc *doc = frame.files().NewDocument();
     if (!doc)
         return false;
+    // Before the text, whose first copy then names the kind again.
+    frame.colouring().setNewDocumentKind(doc, sourceKindFromName(content->meta.value(QStringLiteral("kind"))));
     ReadResult read;
     read.ok = true;
     read.isRtf = content->rich;

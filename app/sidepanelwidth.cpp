@@ -1,5 +1,6 @@
 #include "app/sidepanelwidth.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool SidePanelWidth::setTwips(double twips)
@@ -8,6 +9,12 @@ bool SidePanelWidth::setTwips(double twips)
         return false;
     m_twips = twips;
     return true;
+}
+
+void SidePanelWidth::setDragged(double twips)
+{
+    if (std::isfinite(twips))
+        m_twips = std::round(std::clamp(twips, kLeast, kMost));
 }
 
 void SidePanelWidth::PlusBarFile()

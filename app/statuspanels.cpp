@@ -5,6 +5,8 @@
 #include "platform/services.h"
 
 #include <QEvent>
+
+#include <algorithm>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -17,18 +19,19 @@ struct PanelRow
     const char *text;
     const char *toolTip; // nullptr: the maker's address line
     int minimumWidth;
+    const char *widest;  // the longest text the panel usually shows, so it is never cut
 };
 
 // In the order of StatusPanels::Panel.
 const PanelRow kPanels[StatusPanels::kCount] = {
-    {"LW", nullptr, 24},
-    {"", "Obarvování zdrojového kódu", 24},
-    {" Řádek: 0 / Znak: 0 / Výběr: 0", "", 220},
-    {"0 řádků", "Všechny řádky v dokumentu", 90},
-    {" Upraveno", "", 80},
-    {" 0 kB", "Velikost souboru - klikněte na mě", 80},
-    {"", "Datum - klikněte na mě", 80},
-    {"", "Čas - klikněte na mě", 70},
+    {"LW", nullptr, 24, "LW"},
+    {"", "Obarvování zdrojového kódu", 24, "JavaScript"},
+    {" Řádek: 0 / Znak: 0 / Výběr: 0", "", 220, " Řádek: 0 / Znak: 0 / Výběr: 0 "},
+    {"0 řádků", "Všechny řádky v dokumentu", 90, " 99999 řádků"},
+    {" Upraveno", "", 80, " Upraveno"},
+    {" 0 kB", "Velikost souboru - klikněte na mě", 80, " 99999.99 kB"},
+    {"", "Datum - klikněte na mě", 80, "29.12.2099"},
+    {"", "Čas - klikněte na mě", 70, "23:59:59"},
 };
 
 int indexOf(StatusPanels::Panel panel)
@@ -48,9 +51,11 @@ StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
         label->setObjectName(QStringLiteral("sbBarPanel%1").arg(i + 1));
         label->setToolTip(row.toolTip ? QString::fromUtf8(row.toolTip)
                                        : WebAddress::site() + QStringLiteral(" - klikněte na mě"));
-        label->setMinimumWidth(row.minimumWidth);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
+        label->setText(QString::fromUtf8(row.widest));
+        label->setMinimumWidth(std::max(row.minimumWidth, label->sizeHint().width()));
+        label->setText(QString::fromUtf8(row.text));
         label->installEventFilter(this);
         addPermanentWidget(label, i == indexOf(Panel::Position) ? 1 : 0);
         m_panels << label;
@@ -75,7 +80,11 @@ QString StatusPanels::panelText(Panel panel) const
 
 void StatusPanels::setPanelText(Panel panel, const QString &text)
 {
-    label(panel)->setText(text);
+    QLabel *shown = label(panel);
+    shown->setText(text);
+    // A text longer than the panel was made for widens it rather than being cut.
+    if (shown->sizeHint().width() > shown->minimumWidth())
+        shown->setMinimumWidth(shown->sizeHint().width());
 }
 
 bool StatusPanels::isPanelEnabled(Panel panel) const

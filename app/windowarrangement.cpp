@@ -76,3 +76,9 @@ std::vector<std::optional<QRect>> arrangeWindows(ArrangeMode mode, const QSize &
     }
     return placed;
 }
+
+QSize frameSizeFor(const QSize &available, const QSize &designed)
+{
+    const QSize share(available.width() * 4 / 5, available.height() * 4 / 5);
+    return share.expandedTo(designed).boundedTo(available);
+}

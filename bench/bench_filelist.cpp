@@ -25,7 +25,7 @@ public:
     bool hasActiveDocument() const override { return false; }
     QString selectedText() const override { return {}; }
     void replaceSelection(const QString &) override {}
-    void insertTemplate(const QByteArray &) override {}
+    void insertTemplate(const QByteArray &, const QString &) override {}
     void openFile(const QString &) override {}
     void narrowPanel() override {}
     void widenPanel() override {}

@@ -138,3 +138,20 @@ int columnToIndex(const QString &lineText, int column)
     }
     return i;
 }
+
+void toEditorColumns(QVector<HtmlFinding> &findings, const QString &text)
+{
+    // Line starts found once; a finding rarely names a line past the text, but may.
+    QVector<qsizetype> starts{0};
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+        starts << at + 1;
+    for (HtmlFinding &f : findings) {
+        if (f.line < 1 || f.line > starts.size())
+            continue;
+        const qsizetype start = starts.at(f.line - 1);
+        qsizetype end = f.line < starts.size() ? starts.at(f.line) - 1 : text.size();
+        if (end > start && text.at(end - 1) == u'\r')
+            --end;
+        f.column = columnToIndex(text.mid(start, end - start), f.column) + 1;
+    }
+}

@@ -19,6 +19,7 @@ struct HtmlFinding
     FindingSeverity severity;
     int line;   // 1-based, as the checker counts
     int column; // 1-based, as the checker counts (tabs to the next multiple of 8, a character one)
+                // until toEditorColumns() counts it as the editor does
     QString message;
 };
 
@@ -42,3 +43,7 @@ QString severityName(FindingSeverity severity);
 
 // The index into the line's text of the character the checker reports at that column.
 int columnToIndex(const QString &lineText, int column);
+
+// The findings' columns counted as the editor's status bar counts them (a tab is one
+// character), so that the list and "Znak" agree; `text` is the text that was checked.
+void toEditorColumns(QVector<HtmlFinding> &findings, const QString &text);

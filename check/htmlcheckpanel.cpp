@@ -5,6 +5,8 @@
 #include "editor/richtextbox.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,7 +16,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QStyle>
 #include <QThread>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -42,6 +46,14 @@ HtmlCheckPanel::HtmlCheckPanel(frmDoc *doc) : QWidget(doc), m_doc(doc)
     m_cancel->setObjectName(QStringLiteral("cmdCheckCancel"));
     busyRow->addWidget(m_busy, 1);
     busyRow->addWidget(m_cancel);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("cmdCheckClose"));
+    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    m_close->setText(QStringLiteral("Zavřít"));
+    m_close->setToolTip(QStringLiteral("Zavřít seznam (Esc)"));
+    m_close->setAccessibleName(QStringLiteral("Zavřít seznam kontroly HTML"));
+    m_close->setAutoRaise(true);
+    busyRow->addWidget(m_close, 0, Qt::AlignRight);
     layout->addLayout(busyRow);
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lvFindings"));
@@ -56,6 +68,14 @@ HtmlCheckPanel::HtmlCheckPanel(frmDoc *doc) : QWidget(doc), m_doc(doc)
     m_cancel->hide();
 
     connect(m_cancel, &QPushButton::clicked, this, &HtmlCheckPanel::cancel);
+    connect(m_close, &QToolButton::clicked, this, &HtmlCheckPanel::closeList);
+    // Esc in the text closes the list too while it is shown (the text has no Esc of its own).
+    connect(doc->rtbText(), &RichTextBox::KeyDown, this, [this](int *keyCode, int shift) {
+        if (*keyCode == 27 && shift == 0 && isVisible()) {
+            *keyCode = 0;
+            closeList();
+        }
+    });
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         const int index = m_list->indexOfTopLevelItem(item);
         if (index >= 0 && index < m_findings.size())
@@ -89,6 +109,7 @@ void HtmlCheckPanel::run(bool tidy)
     QPointer<HtmlCheckPanel> self(this);
     QThread *worker = QThread::create([self, generation, tidy, text, options] {
         HtmlCheckResult result = checkHtml(text, options, tidy);
+        toEditorColumns(result.findings, text);
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
             return;
@@ -159,17 +180,22 @@ void HtmlCheckPanel::goTo(int line, int column)
     const QTextBlock block = box->document()->findBlockByNumber(std::max(line, 1) - 1);
     if (!block.isValid())
         return;
-    const int index = columnToIndex(block.text(), column);
+    const int index = std::clamp(column - 1, 0, int(block.length()) - 1);
     box->setSelStart(box->toModel(block.position() + index));
     box->setFocus();
+}
+
+void HtmlCheckPanel::closeList()
+{
+    cancel();
+    hide();
+    m_doc->rtbText()->setFocus();
 }
 
 void HtmlCheckPanel::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        cancel();
-        hide();
-        m_doc->rtbText()->setFocus();
+        closeList();
         return;
     }
     QWidget::keyPressEvent(event);

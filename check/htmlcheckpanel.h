@@ -6,12 +6,13 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QTreeWidget;
 class frmDoc;
 
 // The checker's findings, docked under a document window's text. Runs the checker off the
 // window's thread with a busy line and Cancel; a finding activated (double click, Enter)
-// puts the caret there; Esc closes the list.
+// puts the caret there; the close button or Esc (in the list or in the text) closes it.
 class HtmlCheckPanel : public QWidget
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ public:
     void run(bool tidy);
     bool isBusy() const { return m_generation != m_finished; }
     void cancel();
+    // Stops waiting, hides the list and gives the text the focus (the close button, Esc).
+    void closeList();
     const QVector<HtmlFinding> &findings() const { return m_findings; }
     // What the status bar was last told (a tidied text dropped because the text changed).
     QString note() const { return m_note; }
@@ -46,6 +49,7 @@ private:
     QTreeWidget *m_list;
     QLabel *m_busy;
     QPushButton *m_cancel;
+    QToolButton *m_close;
     QVector<HtmlFinding> m_findings;
     QString m_note;
     bool m_changedSinceRun = false;

@@ -50,3 +50,12 @@ QString sourceKindName(SourceKind kind)
     }
     return QString();
 }
+
+SourceKind sourceKindFromName(const QString &name)
+{
+    for (const KindName &n : kNames) {
+        if (name == QLatin1String(n.name))
+            return n.kind;
+    }
+    return SourceKind::None;
+}

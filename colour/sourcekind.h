@@ -9,3 +9,5 @@ enum class SourceKind { None, Html, Css, JavaScript, Php, Xml };
 SourceKind sourceKindForFileName(const QString &fileName);
 // The name shown in the status bar ("HTML", "CSS", ...); empty for None.
 QString sourceKindName(SourceKind kind);
+// The kind a name of sourceKindName() stands for; None for any other text.
+SourceKind sourceKindFromName(const QString &name);

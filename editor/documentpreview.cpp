@@ -314,14 +314,14 @@ void DocumentPreview::Browser()
 {
     const QString path = previewFile();
     if (!path.isEmpty())
-        services().openExternal(path);
+        services().openExternalOrTell(path);
 }
 
 void DocumentPreview::SendMail()
 {
     const QString text = m_doc->rtbText()->Text();
     const MailtoLink link = MailtoLink::forBody(text);
-    services().openExternal(link.address);
+    services().openExternalOrTell(link.address);
     if (link.shortened) {
         m_frame.showStatusMessage(
             QStringLiteral("Text je pro e-mail příliš dlouhý: do zprávy šlo prvních %1 z %2 znaků.")

@@ -216,8 +216,10 @@ bool frmDoc::QueryUnload()
     if (!isModified())
         return true;
     const Services::Answer answer = services().message(DocumentTexts::closeQuestion(caption()),
-                                                       Services::Buttons::YesNo,
+                                                       Services::Buttons::YesNoCancel,
                                                        Services::Icon::Question);
+    if (answer == Services::Answer::Cancel)
+        return false;
     if (answer != Services::Answer::Yes)
         return true;
     // Keep the window when its text did not reach a file.

@@ -154,7 +154,9 @@ void TextViewPair::useRich()
 
 void TextViewPair::adopt(QAbstractScrollArea *view, QTextDocument *document)
 {
-    const bool hadFocus = m_view && m_view->hasFocus();
+    // Also while another window (a progress window) is active: the view is then still the
+    // focus its own window returns to.
+    const bool hadFocus = m_view && (m_view->hasFocus() || m_view->window()->focusWidget() == m_view);
     if (m_view) {
         QObject::disconnect(m_view, nullptr, m_host, nullptr);
         QObject::disconnect(m_document, nullptr, m_host, nullptr);

@@ -331,8 +331,14 @@ void frmOptions::Load(const Start &start)
     setBackground(ColorNumber::fromColor(bg));
     m_check->load(HtmlCheckSettings::read());
     m_spelling->load();
-    m_session->setChecked(SettingsKeys::readBool(SettingsKeys::RestoreSession));
-    m_keepIndent->setChecked(SettingsKeys::readBool(SettingsKeys::KeepIndent));
+    // Every tab shows what is stored, so that OK on any of them writes back what is seen.
+    const OptionsFields stored = Options::readSettings();
+    m_intro->setChecked(stored.skipIntro);
+    m_session->setChecked(stored.restoreSession);
+    m_keepIndent->setChecked(stored.keepIndent);
+    for (int i = 0; i < 5; ++i)
+        m_authors[i]->setText(stored.authors[i]);
+    m_copyright->setText(stored.copyright);
 }
 
 void frmOptions::setBackground(qint32 colour)
@@ -455,6 +461,12 @@ void showOptionsWindow(QWidget *parent, const RichTextBox *active)
         start.fontName = active->fontName();
         start.fontSize = active->fontSize();
         start.background = active->BackColor();
+    } else {
+        // Without a document the tab shows what the next new document will take.
+        const OptionsFields stored = Options::readSettings();
+        start.fontName = stored.fontName;
+        start.fontSize = SettingsKeys::readNumber(SettingsKeys::FontSize);
+        start.background = ColorNumber::toColor(stored.bgColor, parent ? parent->palette() : QPalette());
     }
     frmOptions window(start, parent);
     window.exec();

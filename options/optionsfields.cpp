@@ -10,6 +10,22 @@ OptionsFields installationDefaults()
     return OptionsFields();
 }
 
+OptionsFields readSettings()
+{
+    OptionsFields f;
+    f.fontName = SettingsKeys::read(SettingsKeys::FontName);
+    f.fontSize = SettingsKeys::read(SettingsKeys::FontSize);
+    f.fontColor = SettingsKeys::readColor(SettingsKeys::FontColor);
+    f.bgColor = SettingsKeys::readColor(SettingsKeys::BGcolor);
+    f.skipIntro = SettingsKeys::readInt(SettingsKeys::Intro) == 1;
+    f.restoreSession = SettingsKeys::readBool(SettingsKeys::RestoreSession);
+    f.keepIndent = SettingsKeys::readBool(SettingsKeys::KeepIndent);
+    for (int i = 0; i < 5; ++i)
+        f.authors[i] = SettingsKeys::read(SettingsKeys::AuthorNames[i]);
+    f.copyright = SettingsKeys::read(SettingsKeys::Copyright);
+    return f;
+}
+
 void writeSettings(const OptionsFields &f)
 {
     SettingsKeys::write(SettingsKeys::FontName, f.fontName);

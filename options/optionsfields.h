@@ -22,6 +22,9 @@ namespace Options {
 // The installation defaults of the Program tab.
 OptionsFields installationDefaults();
 
+// The values stored in the settings file, as the window shows them when it opens.
+OptionsFields readSettings();
+
 // Writes the fields in the window's order: Editor font and colours, Main Intro, then the
 // author names and the copyright, each only when its field is not empty.
 void writeSettings(const OptionsFields &fields);

@@ -14,8 +14,9 @@ public:
     // Replaces the active document's selection and gives it the keyboard focus.
     virtual void replaceSelection(const QString &text) = 0;
     // Puts a template in place of the selection, in a new document when none is active;
-    // RTF content arrives as rich text.
-    virtual void insertTemplate(const QByteArray &content) = 0;
+    // RTF content arrives as rich text. A new document takes the kind of the template's
+    // file name (an .htm template gives an HTML document).
+    virtual void insertTemplate(const QByteArray &content, const QString &fileName) = 0;
     // Loads a file into the active document when it is empty, otherwise into a new one.
     virtual void openFile(const QString &path) = 0;
     // One width step of the side panel, then the frame's layout.

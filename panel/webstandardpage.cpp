@@ -116,7 +116,7 @@ void WebStandardPage::insertTemplate(const QString &fileName)
                            Services::Buttons::Ok, Services::Icon::Critical);
         return;
     }
-    m_host.insertTemplate(file.readAll());
+    m_host.insertTemplate(file.readAll(), fileName);
 }
 
 void WebStandardPage::insertCurrentEntry()

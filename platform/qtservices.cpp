@@ -81,6 +81,13 @@ Services::Answer QtServices::message(const QString &text, Buttons buttons, Icon 
     case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
     case Icon::Question: box.setIcon(QMessageBox::Question); break;
     }
+    if (buttons == Buttons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int chosen = box.exec();
+        return chosen == QMessageBox::Yes ? Answer::Yes : chosen == QMessageBox::No ? Answer::No : Answer::Cancel;
+    }
     if (buttons != Buttons::Ok) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(buttons == Buttons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes);
@@ -176,11 +183,11 @@ std::optional<Services::PrintChoice> QtServices::choosePrinter(QPrinter *printer
     return choice;
 }
 
-void QtServices::openExternal(const QString &fileOrUrl)
+bool QtServices::openExternal(const QString &fileOrUrl)
 {
     const QUrl url = QFileInfo::exists(fileOrUrl) ? QUrl::fromLocalFile(fileOrUrl)
                                                   : QUrl(fileOrUrl, QUrl::TolerantMode);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 QString QtServices::clipboardText()

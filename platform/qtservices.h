@@ -23,7 +23,7 @@ public:
                                      const QString &initial) override;
     std::optional<PrintChoice> choosePrinter(QPrinter *printer, const PrintDialog &request) override;
     Trust askTrust(const QString &text, const QString &title) override;
-    void openExternal(const QString &fileOrUrl) override;
+    bool openExternal(const QString &fileOrUrl) override;
     QString clipboardText() override;
     QString clipboardRtf() override;
     void setClipboardText(const QString &text) override;

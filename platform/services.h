@@ -14,8 +14,9 @@ class Services
 {
 public:
     // YesNoDefaultNo: for questions whose Yes can lose or overwrite something.
-    enum class Buttons { Ok, YesNo, YesNoDefaultNo };
-    enum class Answer { Ok, Yes, No };
+    // YesNoCancel: Cancel (also Esc) takes back what led to the question.
+    enum class Buttons { Ok, YesNo, YesNoDefaultNo, YesNoCancel };
+    enum class Answer { Ok, Yes, No, Cancel };
     enum class Icon { None, Information, Warning, Critical, Question };
     // Whether to trust a server that could not prove who it is.
     enum class Trust { Refuse, Once, Always };
@@ -95,7 +96,10 @@ public:
     }
 
     // Opens a file or an address with the desktop's handler; never a command line.
-    virtual void openExternal(const QString &fileOrUrl) = 0;
+    // False when the desktop has no program for it.
+    virtual bool openExternal(const QString &fileOrUrl) = 0;
+    // The same, and a message saying so when no program took it.
+    bool openExternalOrTell(const QString &fileOrUrl);
 
     virtual QString clipboardText() = 0;
     virtual QString clipboardRtf() = 0;
@@ -111,3 +115,6 @@ public:
 };
 
 inline Services &services() { return Services::instance(); }
+
+// What the person is told when the desktop has no program for a file or an address.
+QString noHandlerMessage(const QString &fileOrUrl);

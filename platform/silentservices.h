@@ -24,7 +24,7 @@ public:
     {
         return std::nullopt;
     }
-    void openExternal(const QString &) override {}
+    bool openExternal(const QString &) override { return true; }
     QString clipboardText() override { return {}; }
     QString clipboardRtf() override { return {}; }
     void setClipboardText(const QString &) override {}

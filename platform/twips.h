@@ -27,4 +27,9 @@ inline int toPixels(double twips, double logicalDpi)
     return int(std::lround(twips * logicalDpi / PerInch));
 }
 
+inline double fromPixels(int pixels, double logicalDpi)
+{
+    return pixels * perPixel(logicalDpi);
+}
+
 } // namespace Twips

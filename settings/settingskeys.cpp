@@ -44,6 +44,14 @@ bool writeBool(const SettingKey &k, bool value)
     return write(k, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
+bool isStored(const SettingKey &k)
+{
+    // A value no key could hold tells a missing key from a stored default.
+    const QString missing(QChar(0xFFFF));
+    const QString text = Ini::read(path(), QString::fromLatin1(k.section), QString::fromLatin1(k.key), missing);
+    return text != missing && isValid(k, text);
+}
+
 bool isValid(const SettingKey &k, const QString &text)
 {
     switch (k.type) {

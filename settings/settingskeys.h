@@ -118,6 +118,9 @@ bool write(const SettingKey &k, const QString &value);
 // "True" or "False", as the settings file spells them.
 bool writeBool(const SettingKey &k, bool value);
 
+// Whether the settings file holds a usable value for the key.
+bool isStored(const SettingKey &k);
+
 // Whether text is a usable value of the key: parses as its type and lies in its range.
 bool isValid(const SettingKey &k, const QString &text);
 

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,15 +82,23 @@ frmHtmlSymbols::frmHtmlSymbols(TagDialog::DocumentProvider document, QWidget *pa
     side->addWidget(m_lblView, 0, Qt::AlignHCenter);
     auto *caption = new QLabel(QStringLiteral("Vybrané znaky:"), this);
     side->addWidget(caption);
-    m_lblInsert = new QLabel(this);
+    // References have no spaces to wrap at: a long collection scrolls instead of being cut.
+    m_scrInsert = new QScrollArea(this);
+    QScrollArea *scroll = m_scrInsert;
+    scroll->setAccessibleName(QStringLiteral("Vybrané znaky"));
+    scroll->setObjectName(QStringLiteral("scrInsert"));
+    scroll->setFixedWidth(160);
+    scroll->setMinimumHeight(80);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_lblInsert = new QLabel;
     m_lblInsert->setObjectName(QStringLiteral("lblInsert"));
     m_lblInsert->setWordWrap(true);
-    m_lblInsert->setFixedWidth(160);
-    m_lblInsert->setMinimumHeight(80);
     m_lblInsert->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_lblInsert->setTextFormat(Qt::PlainText);
     m_lblInsert->setAccessibleName(QStringLiteral("Vybrané znaky"));
-    side->addWidget(m_lblInsert, 1);
+    scroll->setWidget(m_lblInsert);
+    side->addWidget(scroll, 1);
     auto *ok = new QPushButton(QStringLiteral("&Vložit"), this);
     ok->setObjectName(QStringLiteral("cbInsert"));
     ok->setDefault(true);
@@ -115,7 +124,7 @@ bool frmHtmlSymbols::eventFilter(QObject *watched, QEvent *event)
             const QString ref = HtmlSymbols::referenceOf(m_lblView->text());
             if (!ref.isEmpty()) {
                 m_collected += ref + QLatin1Char(' ');
-                m_lblInsert->setText(m_collected);
+                showCollected();
             }
             return true;
         }
@@ -128,9 +137,17 @@ bool frmHtmlSymbols::eventFilter(QObject *watched, QEvent *event)
         m_lblView->setText(HtmlSymbols::caption(code.toInt()));
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         m_collected += HtmlSymbols::reference(code.toInt());
-        m_lblInsert->setText(m_collected);
+        showCollected();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmHtmlSymbols::showCollected()
+{
+    m_lblInsert->setText(m_collected);
+    // The newest reference is the one to see.
+    m_lblInsert->adjustSize();
+    m_scrInsert->ensureVisible(m_lblInsert->width(), m_lblInsert->height(), 0, 0);
 }
 
 void frmHtmlSymbols::insert()

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // The symbols chart: a button for every character of the code page; collected references
 // go into the document that is active when Insert is pressed.
@@ -23,9 +24,11 @@ protected:
 
 private:
     void insert();
+    void showCollected();
 
     TagDialog::DocumentProvider m_document;
     QLabel *m_lblView = nullptr;
     QLabel *m_lblInsert = nullptr;
+    QScrollArea *m_scrInsert = nullptr;
     QString m_collected;
 };

@@ -117,6 +117,40 @@ QPointer<RichTextBox> TagDialog::activeDocument() const
     return m_document ? m_document() : nullptr;
 }
 
+void TagDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_focusPlaced)
+        return;
+    m_focusPlaced = true;
+    // Start in the first field so that typing goes there at once; Enter still presses the
+    // default button. The buttons, made before the fields, follow the last field in the
+    // (circular) Tab order.
+    if (QWidget *first = firstField())
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *TagDialog::firstField() const
+{
+    // The top row of the grid: its label's field, or the widget itself.
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        for (int column = 0; column < m_grid->columnCount(); ++column) {
+            const QLayoutItem *item = m_grid->itemAtPosition(row, column);
+            QWidget *w = item ? item->widget() : nullptr;
+            if (!w)
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(w)) {
+                if (label->buddy() && label->buddy()->isEnabled())
+                    return label->buddy();
+                continue;
+            }
+            if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                return w;
+        }
+    }
+    return nullptr;
+}
+
 void TagDialog::insert()
 {
     if (!acceptInsert())
@@ -144,6 +178,8 @@ QLineEdit *TagDialog::addText(const char *name, const char *label, const char *t
 {
     auto *edit = new QLineEdit(text, this);
     edit->setObjectName(QString::fromLatin1(name));
+    // Room for a usual value such as "text/html; charset=iso-8859-1".
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 34);
     m_grid->addWidget(labelFor(edit, label, toolTip), m_row, 0);
     m_grid->addWidget(edit, m_row, 1, 1, 2);
     ++m_row;

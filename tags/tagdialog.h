@@ -48,6 +48,7 @@ protected:
     // The META dialog stays open for further lines.
     virtual bool closesAfterInsert() const { return true; }
     void insert();
+    void showEvent(QShowEvent *event) override;
 
     // Field builders: each adds one labelled row to the grid. The label is the field's buddy
     // and its text (without the colon) the field's accessible name.
@@ -71,6 +72,8 @@ protected:
     static void makeExclusive(QLineEdit *a, QLineEdit *b);
 
     QPointer<RichTextBox> activeDocument() const;
+    // Where the focus starts: the field of the dialog's top row.
+    QWidget *firstField() const;
 
 private:
     DocumentProvider m_document;
@@ -78,5 +81,6 @@ private:
     QVBoxLayout *m_side = nullptr;
     QPushButton *m_insert = nullptr;
     QPushButton *m_cancel = nullptr;
+    bool m_focusPlaced = false;
     int m_row = 0;
 };

@@ -12,7 +12,10 @@ QComboBox *newDialogCombo(QWidget *parent, const QStringList &items, bool editab
     auto *box = new QComboBox(parent);
     box->setEditable(editable);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // A fixed list shows its whole entries (a document type is long); a typed field is
+    // at least wide enough for a usual value.
+    box->setSizeAdjustPolicy(editable ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                      : QComboBox::AdjustToContents);
     box->setMinimumContentsLength(12);
     box->setMaxVisibleItems(16);
     box->addItems(items);

@@ -1,7 +1,8 @@
 // A real program process for the crash-recovery tests, on the given program folder:
-//   recovery_victim <folder> <text> [kill|term|rich-term|big]
-// types the text and "\nkonec" into a new document, key by key, and waits to be ended.
-// kill and big (a large document first) say "ready" once every edit is on disk; term and
+//   recovery_victim <folder> <text> [kill|term|rich-term|big|html]
+// types the text and "\nkonec" into a new document ("Nový › HTML" for html), key by key,
+// and waits to be ended.
+// kill, html and big (a large document first) say "ready" once every edit is on disk; term and
 // rich-term (the window under an .rtf name) say "typed" at once, with nothing waited for,
 // and end on SIGTERM the way the program does.
 //   recovery_victim <folder> - restore
@@ -55,7 +56,7 @@ int main(int argc, char **argv)
         return app.exec();
     }
 
-    frmDoc *doc = frame.files().NewDocument();
+    frmDoc *doc = mode == QLatin1String("html") ? frame.files().NewHtml(false) : frame.files().NewDocument();
     if (mode == QLatin1String("rich-term"))
         doc->setCaption(QStringLiteral("/tmp/zpráva.rtf"));
     if (mode == QLatin1String("big")) {

@@ -243,8 +243,9 @@ TEST_F(FrameTest, CloseQuestionAnsweredBothWays)
     EXPECT_TRUE(frame().documents().isEmpty());
     EXPECT_FALSE(toolbarButton("save")->isEnabled());
     EXPECT_EQ(panel(Panel::Position), QStringLiteral(" Řádek: 0 / Znak: 0 / Výběr: 0 "));
+    // The closed window's state is kept: maximised, as documents open until told otherwise.
     EXPECT_EQ(Ini::read(SettingsKeys::path(), QStringLiteral("Editor"), QStringLiteral("WindowState"), {}),
-              QStringLiteral("0"));
+              QStringLiteral("2"));
 }
 
 TEST_F(FrameTest, ToolbarsStayEnabledWhileADocumentRemains)

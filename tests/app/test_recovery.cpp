@@ -3,6 +3,7 @@
 #include "app/recoveryfile.h"
 #include "settings/programfolder.h"
 #include "app/recoveryguard.h"
+#include "colour/sourcecolouring.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "recoverytext.h"
@@ -126,6 +127,20 @@ TEST_F(RecoveryTest, KilledProgramsTextComesBackModified)
     // The old copy gave way to the restored window's own.
     EXPECT_EQ(copies(), QStringList{QFileInfo(m_frame->recovery().copyOf(doc)).fileName()});
     EXPECT_FALSE(copies().contains(old));
+}
+
+// A never-saved "Nový › HTML" document has its kind in no file name: the copy keeps it.
+TEST_F(RecoveryTest, RecoveredNewHtmlDocumentIsColouredAsHtml)
+{
+    crashWithText(QStringLiteral("<p>x</p>"), "html");
+    startAndAnswer("cbRestore");
+    ASSERT_EQ(m_frame->documents().size(), 1);
+    frmDoc *doc = m_frame->documents().first();
+    EXPECT_EQ(doc->caption(), QStringLiteral("Dokument 1"));
+    EXPECT_TRUE(doc->rtbText()->Text().contains(QStringLiteral("<!DOCTYPE")));
+    EXPECT_EQ(m_frame->colouring().statusText(doc), QStringLiteral("HTML"));
+    // And its own copy names the kind again, for a second crash.
+    EXPECT_EQ(onDisk(doc).meta.value(QStringLiteral("kind")), QStringLiteral("HTML"));
 }
 
 // A kill in the middle of writing the last edit leaves part of its record: the text comes

@@ -22,6 +22,22 @@ TEST(SidePanelWidth, StepsStopAtTheLimits)
     EXPECT_EQ(w.twips(), 6195);
 }
 
+TEST(SidePanelWidth, DraggedWidthStaysWithinTheStepsLimits)
+{
+    SidePanelWidth w;
+    const struct
+    {
+        double dragged;
+        double kept;
+    } rows[] = {{3000.4, 3000}, {100, 915}, {-50, 915}, {99999, 6195}, {6195, 6195}, {915, 915}};
+    for (const auto &row : rows) {
+        w.setDragged(row.dragged);
+        EXPECT_EQ(w.twips(), row.kept) << row.dragged;
+    }
+    w.setDragged(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(w.twips(), 915);
+}
+
 TEST(ColorNumber, ParsesStoredNumbersAndWritesHtml)
 {
     EXPECT_EQ(ColorNumber::parse(QStringLiteral("-2147483630")), qint32(0x80000012));

@@ -81,3 +81,22 @@ inline void PrintTo(const QRect &r, std::ostream *os)
     *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
 }
 QT_END_NAMESPACE
+
+// The frame at a first start: four fifths of the screen's room, never below the designed
+// size while the room allows it, never beyond the room.
+TEST(FrameSize, FitsTheScreen)
+{
+    const QSize designed(630, 426);
+    const struct
+    {
+        QSize room;
+        QSize expected;
+    } rows[] = {
+        {QSize(1280, 994), QSize(1024, 795)},
+        {QSize(1920, 1050), QSize(1536, 840)},
+        {QSize(700, 500), QSize(630, 426)},  // four fifths would be smaller than designed
+        {QSize(600, 400), QSize(600, 400)},  // a screen smaller than the design
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(frameSizeFor(row.room, designed), row.expected) << row.room.width() << "x" << row.room.height();
+}

@@ -9,11 +9,13 @@
 #include "editor/richtextbox.h"
 #include "support/framefixture.h"
 
+#include <QAbstractScrollArea>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -70,13 +72,54 @@ TEST_F(HtmlCheckPanelTest, ListsFindingsAndActivatingOneMovesTheCaret)
     lv->setFocus();
     QTest::keyClick(lv, Qt::Key_Return);
     EXPECT_EQ(doc->GetCurrentLine(), 4);
-    // Column 9 is where the checker's tab stop puts "<div"; the editor counts the tab as one.
-    EXPECT_EQ(div->text(2), QStringLiteral("9"));
+    // The checker puts "<div" at its tab stop 9; the list counts as the status bar's "Znak"
+    // does, the tab being one character.
+    EXPECT_EQ(div->text(2), QStringLiteral("2"));
     EXPECT_EQ(doc->GetColumnIndex(), 2);
+    EXPECT_TRUE(frame().statusPanels()->panelText(StatusPanels::Panel::Position).contains(QStringLiteral("Znak: 2 ")));
     EXPECT_EQ(doc->rtbText()->Text().mid(doc->rtbText()->SelStart(), 4), QStringLiteral("<div"));
 
     QTest::keyClick(lv, Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The list closes with its own button, and with Esc pressed in the text while it is shown.
+TEST_F(HtmlCheckPanelTest, CloseButtonAndEscInTheTextCloseTheList)
+{
+    activateFrame();
+    frmDoc *doc = open(kBroken);
+    HtmlCheckPanel *panel = run(doc, "checkHtml");
+    ASSERT_TRUE(panel->isVisible());
+    auto *close = panel->findChild<QToolButton *>(QStringLiteral("cmdCheckClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_FALSE(close->accessibleName().isEmpty());
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(doc->rtbText()->view()->hasFocus());
+
+    run(doc, "checkHtml");
+    ASSERT_TRUE(panel->isVisible());
+    doc->rtbText()->setFocus();
+    const QString text = doc->rtbText()->Text();
+    QTest::keyClick(doc->rtbText()->view(), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(doc->rtbText()->Text(), text);
+}
+
+// Columns after tabs and wide characters agree with the editor's own count.
+TEST(HtmlCheckColumns, CountAsTheEditorDoes)
+{
+    const QString text = QStringLiteral("a\r\n\t<div>\r\n\t\tx\t<p>\r\nend");
+    QVector<HtmlFinding> findings{{FindingSeverity::Warning, 2, 9, {}},   // "<div" after one tab
+                                  {FindingSeverity::Warning, 3, 25, {}},  // "<p" after tab, tab, x, tab
+                                  {FindingSeverity::Warning, 4, 2, {}},   // no tab: unchanged
+                                  {FindingSeverity::Warning, 9, 5, {}}};  // past the text: left alone
+    toEditorColumns(findings, text);
+    EXPECT_EQ(findings[0].column, 2);
+    EXPECT_EQ(findings[1].column, 5);
+    EXPECT_EQ(findings[2].column, 2);
+    EXPECT_EQ(findings[3].column, 5);
 }
 
 TEST_F(HtmlCheckPanelTest, CleanPageSaysSo)

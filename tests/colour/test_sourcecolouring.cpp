@@ -78,6 +78,8 @@ TEST_F(SourceColouringTest, NewDocumentTakesTheKindOfItsMenu)
 
 TEST_F(SourceColouringTest, MenuItemSwitchesEveryWindowAndIsRemembered)
 {
+    // Normal windows, so that both are on screen (only shown lines are coloured).
+    SettingsKeys::write(SettingsKeys::EditorWindowState, QStringLiteral("0"));
     frmDoc *html = open("a.htm", kPage);
     frmDoc *css = open("b.css", "p { color: red }\n");
     ASSERT_TRUE(item()->isCheckable());

@@ -130,6 +130,57 @@ TEST_F(OptionsTest, OkWritesAndStaysOpenAndTheNextDocumentUsesTheFont)
     EXPECT_EQ(SettingsKeys::read(SettingsKeys::Intro), QStringLiteral("0"));
 }
 
+// Every tab opens with what is stored, so OK on any tab writes back what the user sees
+// instead of turning the splash on again.
+TEST_F(OptionsTest, OpensWithTheStoredValuesOnEveryTab)
+{
+    SettingsKeys::write(SettingsKeys::Intro, QStringLiteral("1"));
+    SettingsKeys::write(SettingsKeys::Name1, QStringLiteral("Jana Nová"));
+    SettingsKeys::write(SettingsKeys::Name3, QStringLiteral("Petr Malý"));
+    SettingsKeys::write(SettingsKeys::Copyright, QStringLiteral("© 2026 Nová"));
+    SettingsKeys::write(SettingsKeys::RestoreSession, QStringLiteral("False"));
+    EXPECT_TRUE(child<QCheckBox>("chbIntro")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>("chbSession")->isChecked());
+    EXPECT_EQ(child<QLineEdit>("txtMname1")->text(), QStringLiteral("Jana Nová"));
+    // What the META dialog offers for a name never stored.
+    EXPECT_EQ(child<QLineEdit>("txtMname2")->text(), QStringLiteral("no name"));
+    EXPECT_EQ(child<QLineEdit>("txtMname3")->text(), QStringLiteral("Petr Malý"));
+    EXPECT_EQ(child<QLineEdit>("txtMcopy")->text(), QStringLiteral("© 2026 Nová"));
+
+    // OK from the Meta tab keeps the splash off and the names as they are.
+    child<QTabWidget>("SSTab1")->setCurrentIndex(3);
+    click("cbOK");
+    EXPECT_EQ(SettingsKeys::read(SettingsKeys::Intro), QStringLiteral("1"));
+    EXPECT_EQ(SettingsKeys::read(SettingsKeys::RestoreSession), QStringLiteral("False"));
+    EXPECT_EQ(SettingsKeys::read(SettingsKeys::Name1), QStringLiteral("Jana Nová"));
+    EXPECT_EQ(SettingsKeys::read(SettingsKeys::Copyright), QStringLiteral("© 2026 Nová"));
+
+    // Opened again, the window shows the same.
+    m_window.reset();
+    EXPECT_TRUE(child<QCheckBox>("chbIntro")->isChecked());
+    EXPECT_EQ(child<QLineEdit>("txtMname1")->text(), QStringLiteral("Jana Nová"));
+}
+
+// Without a document window the Program tab shows the stored font of new documents.
+TEST_F(OptionsTest, WithoutADocumentShowsTheStoredFont)
+{
+    SettingsKeys::write(SettingsKeys::FontName, QStringLiteral("DejaVu Sans Mono"));
+    SettingsKeys::write(SettingsKeys::FontSize, QStringLiteral("14"));
+    QWidget parent;
+    QTimer::singleShot(0, [] {
+        auto *shown = qobject_cast<frmOptions *>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->findChild<QComboBox *>(QStringLiteral("cboDfname"))->currentText(),
+                  QStringLiteral("DejaVu Sans Mono"));
+        EXPECT_EQ(shown->findChild<QComboBox *>(QStringLiteral("cboDfsize"))->currentText(), QStringLiteral("14"));
+        QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("cbOK")), Qt::LeftButton);
+        shown->reject();
+    });
+    showOptionsWindow(&parent, nullptr);
+    EXPECT_EQ(SettingsKeys::read(SettingsKeys::FontName), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(SettingsKeys::read(SettingsKeys::FontSize), QStringLiteral("14"));
+}
+
 TEST_F(OptionsTest, CheckerPageShowsAndWritesItsSection)
 {
     HtmlCheckSettings::write(HtmlCheckOptions{true, 4, 2, 80});

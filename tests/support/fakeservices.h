@@ -33,6 +33,7 @@ public:
     QList<PrintDialog> printRequests;
     QStringList trustQuestions;
     QStringList opened;                   // openExternal calls
+    bool hasDesktopHandler = true;        // false: the desktop has no program for anything
     QString clipText;
     QString clipRtf;
     QDateTime fixedNow = QDateTime(QDate(2003, 4, 5), QTime(6, 7, 8));
@@ -82,7 +83,11 @@ public:
         trustQuestions << text;
         return trustAnswers.isEmpty() ? Trust::Refuse : trustAnswers.dequeue();
     }
-    void openExternal(const QString &fileOrUrl) override { opened << fileOrUrl; }
+    bool openExternal(const QString &fileOrUrl) override
+    {
+        opened << fileOrUrl;
+        return hasDesktopHandler;
+    }
     QString clipboardText() override { return clipText; }
     QString clipboardRtf() override { return clipRtf; }
     void setClipboardText(const QString &text) override

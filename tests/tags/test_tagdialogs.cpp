@@ -22,6 +22,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,6 +172,107 @@ TEST_F(TagDialogTest, EveryControlIsReachableByKeyboardAndNamed)
         }
         QTest::keyClick(dialog, Qt::Key_Escape);
     }
+}
+
+// Every element dialog starts in its first field, so typing goes there at once; Tab reaches
+// the fields before the buttons, and Enter in that field still presses "Vložit".
+TEST_F(TagDialogTest, EveryElementDialogStartsInItsFirstField)
+{
+    activateFrame();
+    int checked = 0;
+    for (const QString &name : TagDialogs::names()) {
+        setDocument(q("[abc]"));
+        QDialog *dialog = open(qPrintable(name));
+        ASSERT_NE(dialog, nullptr);
+        auto *insertButton = dialog->findChild<QPushButton *>(q("cbInsert"));
+        auto *cancelButton = dialog->findChild<QPushButton *>(q("cbCancel"));
+        if (!qobject_cast<TagDialog *>(dialog)) {
+            QTest::keyClick(dialog, Qt::Key_Escape); // the builder, colours and symbols have their own layout
+            continue;
+        }
+        ++checked;
+        const std::string where = name.toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kHangGuardMs)) << where;
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isAncestorOf(QApplication::focusWidget()), kHangGuardMs);
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << where;
+        EXPECT_NE(focused, insertButton) << where;
+        EXPECT_NE(focused, cancelButton) << where;
+        const bool field = qobject_cast<QLineEdit *>(focused) || qobject_cast<QComboBox *>(focused)
+                           || qobject_cast<QAbstractSpinBox *>(focused);
+        EXPECT_TRUE(field) << where << " " << focused->metaObject()->className();
+        // Tab from there goes over the fields before it reaches the buttons, Zrušit last; only a
+        // box left of the first field on its row (an address's prefix) is reached after them.
+        QList<QWidget *> order;
+        for (QWidget *w = focused; order.size() < 64; w = w->nextInFocusChain()) {
+            const bool inner = qobject_cast<QComboBox *>(w->parentWidget());
+            if (!inner && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(dialog) && w->isEnabled()
+                && dialog->isAncestorOf(w))
+                order << w;
+            if (w->nextInFocusChain() == focused)
+                break;
+        }
+        const qsizetype atInsert = order.indexOf(insertButton);
+        ASSERT_GE(atInsert, 0) << where;
+        EXPECT_EQ(order.indexOf(cancelButton), atInsert + 1) << where;
+        const QRect first(focused->mapTo(dialog, QPoint(0, 0)), focused->size());
+        for (qsizetype i = atInsert + 2; i < order.size(); ++i) {
+            QWidget *w = order.at(i);
+            if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w))
+                continue;
+            const QRect at(w->mapTo(dialog, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(at.right() < first.left() && at.center().y() > first.top() && at.center().y() < first.bottom())
+                << where << ": " << w->objectName().toStdString() << " after the buttons";
+        }
+        // Enter in the first field writes, as "Vložit" does.
+        QSignalSpy pressed(insertButton, &QPushButton::clicked);
+        QWidget *target = focused;
+        if (auto *combo = qobject_cast<QComboBox *>(focused); combo && combo->lineEdit())
+            target = combo->lineEdit();
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(pressed.size(), 1) << where;
+        if (m_open)
+            QTest::keyClick(m_open, Qt::Key_Escape);
+    }
+    EXPECT_EQ(checked, 22);
+}
+
+// Fields are wide enough for their usual content.
+TEST_F(TagDialogTest, FieldsShowTheirUsualContentWhole)
+{
+    open("frmHmeta");
+    QLineEdit *content = child<QLineEdit>("cboContent");
+    const QString value = q("text/html; charset=iso-8859-1");
+    content->setText(value);
+    EXPECT_GE(content->width(), content->fontMetrics().horizontalAdvance(value) + 8);
+    QTest::keyClick(m_open, Qt::Key_Escape);
+
+    open("frmHhtml");
+    QComboBox *type = child<QComboBox>("cboType");
+    for (int i = 0; i < type->count(); ++i)
+        EXPECT_GE(type->width(), type->fontMetrics().horizontalAdvance(type->itemText(i))) << i;
+    QTest::keyClick(m_open, Qt::Key_Escape);
+}
+
+// The chart's collection scrolls rather than being cut off.
+TEST_F(TagDialogTest, SymbolsChartCollectionScrollsWhenLong)
+{
+    open("frmHtmlSymbols");
+    const int width = m_open->width();
+    QPushButton *c = child<QPushButton>("obZnak(232)");
+    for (int i = 0; i < 40; ++i)
+        QTest::mouseDClick(c, Qt::LeftButton);
+    QApplication::processEvents();
+    QLabel *collected = child<QLabel>("lblInsert");
+    EXPECT_EQ(collected->text().size(), 40 * 7);
+    auto *scroll = child<QScrollArea>("scrInsert");
+    EXPECT_EQ(m_open->width(), width) << "the window keeps its size";
+    // Every character can be brought into view: the label is never narrower than its text
+    // needs, the scroll area reaches its far end.
+    EXPECT_GE(collected->width(), collected->minimumSizeHint().width());
+    EXPECT_GE(scroll->horizontalScrollBar()->maximum() + scroll->viewport()->width(), collected->width());
+    EXPECT_GE(scroll->verticalScrollBar()->maximum() + scroll->viewport()->height(), collected->height());
+    EXPECT_TRUE(m_open->rect().contains(scroll->geometry()));
 }
 
 TEST_F(TagDialogTest, LinkWrapsTheSelectionAndUndoesPieceByPiece)
