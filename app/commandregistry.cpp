@@ -19,6 +19,7 @@
 #include "platform/services.h"
 #include "print/documentprinter.h"
 #include "rtf/frmconvert.h"
+#include "spell/spellchecking.h"
 #include "tags/tagdialogs.h"
 #include "tags/tagtoolbars.h"
 
@@ -254,6 +255,9 @@ const CommandRow kCommands[] = {
     check("sourceColouring", "mTcolour", "Obarvování zdrojového kódu", [](frmMDI &f, frmDoc *) {
         f.colouring().setEnabled(!f.colouring().isEnabled());
         f.commands().setChecked(QStringLiteral("sourceColouring"), f.colouring().isEnabled()); }),
+    check("spelling", "mTspelling", "Kontrola pravopisu", [](frmMDI &f, frmDoc *) {
+        f.spelling().setEnabled(!f.spelling().isEnabled());
+        f.commands().setChecked(QStringLiteral("spelling"), f.spelling().isEnabled()); }),
     check("lineNumbers", "mTlineNumbers", "Čísla řádků", [](frmMDI &f, frmDoc *) {
         f.editorAids().setLineNumbers(!f.editorAids().lineNumbers());
         f.commands().setChecked(QStringLiteral("lineNumbers"), f.editorAids().lineNumbers()); }),

@@ -7,12 +7,12 @@
 #include "colour/sourcecolouring.h"
 #include "app/statuspanels.h"
 #include "editor/documentdialogfilter.h"
+#include "editor/documentorigin.h"
 #include "editor/documenttexts.h"
 #include "editor/encodingquestions.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "platform/services.h"
-#include "rtf/rtfunshown.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -31,8 +31,6 @@ Services::FileDialog DocumentFiles::fileDialog(const QString &title)
 
 frmDoc *DocumentFiles::NewDocument()
 {
-    // A new window may reuse the address of a closed one: drop what was kept of the old.
-    forgetClosedDocuments();
     ++m_documentCounter;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto *doc = new frmDoc;
@@ -45,7 +43,6 @@ frmDoc *DocumentFiles::NewDocument()
     QApplication::restoreOverrideCursor();
     return doc;
 }
-
 frmDoc *DocumentFiles::NewHtml(bool fromFrameMenu)
 {
     frmDoc *doc = NewDocument();
@@ -76,6 +73,31 @@ void DocumentFiles::OpenDocument()
     m_unfilled = nullptr;
 }
 
+frmDoc *DocumentFiles::load(const QString &path, std::optional<TextEncoding> encoding,
+                            const std::function<frmDoc *()> &target, ReadResult *readOut)
+{
+    FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
+    // Reading and decoding take about two fifths of the time, the text control the rest.
+    const FileProgress reading = progressPart(progress.callback(), 0, 0.4);
+    const ReadResult read = encoding ? readDocumentFileAs(path, *encoding, reading)
+                                     : readDocumentFile(path, reading);
+    if (readOut)
+        *readOut = read;
+    if (!read.ok) {
+        if (read.problem.kind != FileProblem::Kind::Cancelled)
+            services().message(openFailure(path, read.error), Services::Buttons::Ok,
+                               Services::Icon::Critical);
+        return nullptr;
+    }
+    frmDoc *doc = target();
+    progress.setLabel(QStringLiteral("Zobrazování textu souboru „%1“...").arg(path));
+    if (!doc || !doc->loadContent(read, progressPart(progress.callback(), 0.4, 1)))
+        return nullptr;
+    doc->setModified(false);
+    tellEncoding(path, read);
+    return doc;
+}
+
 bool DocumentFiles::openPath(const QString &path)
 {
     if (frmDoc *open = documentFor(path)) {
@@ -83,40 +105,24 @@ bool DocumentFiles::openPath(const QString &path)
         activate(open);
         return true;
     }
-    FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
-    // Reading and decoding take about two fifths of the time, the text control the rest.
-    const ReadResult read = readDocumentFile(path, progressPart(progress.callback(), 0, 0.4));
-    if (!read.ok) {
-        closeUnfilled();
-        if (read.problem.kind != FileProblem::Kind::Cancelled)
-            services().message(openFailure(path, read.error), Services::Buttons::Ok,
-                               Services::Icon::Critical);
-        return false;
-    }
-    frmDoc *doc = m_frame.ActiveForm();
-    if (!doc || doc->rtbText()->textLength() != 0) {
-        doc = NewDocument();
-        m_unfilled = doc;
-    }
-    progress.setLabel(QStringLiteral("Zobrazování textu souboru „%1“...").arg(path));
-    if (!doc->loadContent(read, progressPart(progress.callback(), 0.4, 1))) {
+    ReadResult read;
+    frmDoc *doc = load(path, std::nullopt, [this] {
+        frmDoc *active = m_frame.ActiveForm();
+        if (active && active->rtbText()->textLength() == 0)
+            return active;
+        m_unfilled = NewDocument();
+        return m_unfilled;
+    }, &read);
+    if (!doc) {
         closeUnfilled();
         return false;
     }
     m_unfilled = nullptr;
     doc->setCaption(path);
-    doc->setModified(false);
-    OpenedFile &opened = m_opened[doc];
-    opened = OpenedFile{};
-    opened.loaded = FileStamp::of(path);
-    opened.rtf = read.isRtf;
-    opened.unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
-    opened.binary = read.binary;
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
     // Typing goes on in the opened text, also when it was opened from the side panel.
     doc->rtbText()->setFocus();
     RecentFiles::add(SettingsKeys::path(), QFileInfo(path).absoluteFilePath());
-    tellEncoding(path, read);
     if (read.binary)
         services().message(QStringLiteral("Soubor „%1“ nevypadá jako text: není v UTF-8 a obsahuje "
                                           "mnoho řídicích znaků (jako obrázek nebo archiv).\n\n"
@@ -124,9 +130,11 @@ bool DocumentFiles::openPath(const QString &path)
                                           "program zeptá, protože uložení může soubor poškodit.")
                                .arg(path),
                            Services::Buttons::Ok, Services::Icon::Warning);
+    // Another program wrote the file while it was read: asked as about any change outside.
+    if (read.changedWhileRead)
+        checkOnDisk(doc);
     return true;
 }
-
 void DocumentFiles::tellEncoding(const QString &path, const ReadResult &read)
 {
     if (!read.encodingNote.isEmpty())
@@ -154,25 +162,13 @@ bool DocumentFiles::reopenIn(TextEncoding encoding)
                               Services::Buttons::YesNoDefaultNo, Services::Icon::Question)
                != Services::Answer::Yes)
         return false;
-    FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
-    const ReadResult read = readDocumentFileAs(path, encoding, progressPart(progress.callback(), 0, 0.4));
-    if (!read.ok) {
-        if (read.problem.kind != FileProblem::Kind::Cancelled)
-            services().message(openFailure(path, read.error), Services::Buttons::Ok, Services::Icon::Critical);
+    ReadResult read;
+    if (!load(path, encoding, [doc] { return doc; }, &read))
         return false;
-    }
-    progress.setLabel(QStringLiteral("Zobrazování textu souboru „%1“...").arg(path));
-    if (!doc->loadContent(read, progressPart(progress.callback(), 0.4, 1)))
-        return false;
-    doc->setModified(false);
-    OpenedFile &opened = m_opened[doc];
-    opened = OpenedFile{};
-    opened.loaded = FileStamp::of(path);
-    opened.binary = read.binary;
-    tellEncoding(path, read);
+    if (read.changedWhileRead)
+        checkOnDisk(doc);
     return true;
 }
-
 QString DocumentFiles::openFailure(const QString &path, const QString &reason)
 {
     return QStringLiteral("Soubor „%1“ nelze otevřít: %2.").arg(path, reason);
@@ -183,14 +179,17 @@ frmDoc *DocumentFiles::documentFor(const QString &path) const
     const QString wanted = QFileInfo(path).canonicalFilePath();
     if (wanted.isEmpty())
         return nullptr;
+    // The same file through another name (a hard link) is the same document.
+    const FileStamp file = FileStamp::of(wanted);
     for (frmDoc *doc : m_frame.documents()) {
-        if (!DocumentTexts::isNeverSaved(doc->caption())
-            && QFileInfo(doc->caption()).canonicalFilePath() == wanted)
+        if (DocumentTexts::isNeverSaved(doc->caption()))
+            continue;
+        if (QFileInfo(doc->caption()).canonicalFilePath() == wanted
+            || file.sameFileAs(FileStamp::of(doc->caption())))
             return doc;
     }
     return nullptr;
 }
-
 void DocumentFiles::activate(frmDoc *doc)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
@@ -207,37 +206,33 @@ void DocumentFiles::closeUnfilled()
         sub->close();
 }
 
-void DocumentFiles::forgetClosedDocuments()
-{
-    const QList<frmDoc *> open = m_frame.documents();
-    for (auto it = m_opened.begin(); it != m_opened.end();) {
-        if (open.contains(const_cast<frmDoc *>(it.key())))
-            ++it;
-        else
-            it = m_opened.erase(it);
-    }
-}
 
 void DocumentFiles::checkOnDisk(frmDoc *doc)
 {
-    forgetClosedDocuments();
-    const auto it = m_opened.find(doc);
-    if (m_checking || it == m_opened.end() || DocumentTexts::isNeverSaved(doc->caption()))
+    if (m_checking || !doc || DocumentTexts::isNeverSaved(doc->caption()))
         return;
+    const DocumentOrigin &origin = doc->origin();
+    if (!origin.stamp.exists)
+        return; // never read from this file or written to it
     const QString path = doc->caption();
     const FileStamp now = FileStamp::of(path);
-    if (now == it->loaded || now == it->dismissed)
+    if (now == origin.stamp || now == origin.dismissed)
         return;
     // The question itself activates windows again.
     m_checking = true;
     const QString name = QFileInfo(path).fileName();
+    const auto keepText = [doc, now] {
+        DocumentOrigin kept = doc->origin();
+        kept.dismissed = now;
+        doc->setOrigin(kept);
+        doc->setModified(true);
+    };
     if (!now.exists) {
         services().message(QStringLiteral("Soubor „%1“ byl smazán nebo přesunut jiným programem.\n"
                                           "Text zůstává v okně; uložením se soubor vytvoří znovu.")
                                .arg(name),
                            Services::Buttons::Ok, Services::Icon::Warning);
-        it->dismissed = now;
-        doc->setModified(true);
+        keepText();
     } else {
         const QString question =
             doc->isModified()
@@ -250,31 +245,12 @@ void DocumentFiles::checkOnDisk(frmDoc *doc)
                                                             : Services::Buttons::YesNo;
         const bool reload = services().message(question.arg(name), buttons, Services::Icon::Question)
                             == Services::Answer::Yes;
-        FileProgressWindow progress(m_frame.dialogParent(), QStringLiteral("Otevírání souboru „%1“...").arg(path));
-        const ReadResult read = reload ? readDocumentFile(path, progressPart(progress.callback(), 0, 0.4))
-                                       : ReadResult{};
-        if (read.ok)
-            progress.setLabel(QStringLiteral("Zobrazování textu souboru „%1“...").arg(path));
-        if (read.ok && doc->loadContent(read, progressPart(progress.callback(), 0.4, 1))) {
-            doc->setModified(false);
-            *it = OpenedFile{};
-            it->loaded = FileStamp::of(path);
-            it->rtf = read.isRtf;
-            it->unshownRtf = read.isRtf && rtfHasUnshownContent(read.rtf);
-            it->binary = read.binary;
-            tellEncoding(path, read);
-        } else {
-            // A cancel keeps the text in the window, as No does.
-            if (!read.error.isEmpty() && read.problem.kind != FileProblem::Kind::Cancelled)
-                services().message(openFailure(path, read.error), Services::Buttons::Ok,
-                                   Services::Icon::Critical);
-            it->dismissed = now;
-            doc->setModified(true);
-        }
+        // A cancel or a failure keeps the text in the window, as No does.
+        if (!reload || !load(path, std::nullopt, [doc] { return doc; }))
+            keepText();
     }
     m_checking = false;
 }
-
 bool DocumentFiles::SaveDocument()
 {
     frmDoc *doc = m_frame.ActiveForm();
@@ -306,51 +282,44 @@ bool DocumentFiles::SaveDocumentAs()
 
 bool DocumentFiles::confirmSave(frmDoc &doc, const QString &path)
 {
-    forgetClosedDocuments();
-    const auto it = m_opened.find(&doc);
-    if (it == m_opened.end())
-        return true;
+    SavePlan plan;
+    const FileStamp target = FileStamp::of(path);
+    plan.sameFile = QFileInfo(path).canonicalFilePath() == QFileInfo(doc.caption()).canonicalFilePath()
+                    || target.sameFileAs(doc.origin().stamp);
+    plan.toRtf = savesAsRtf(path);
+    plan.onDisk = target;
     const QString name = QFileInfo(path).fileName();
-    const auto yes = [](const QString &question) {
-        return services().message(question, Services::Buttons::YesNoDefaultNo,
-                                  Services::Icon::Warning)
-               == Services::Answer::Yes;
-    };
-    const bool sameFile = QFileInfo(path).canonicalFilePath()
-                          == QFileInfo(doc.caption()).canonicalFilePath();
-    if (sameFile) {
-        const FileStamp now = FileStamp::of(path);
-        if (now.exists && now != it->loaded
-            && !yes(QStringLiteral("Soubor „%1“ byl mezitím změněn jiným programem.\n\n"
-                                   "Opravdu jej přepsat textem z okna?")
-                        .arg(name)))
+    for (const SaveQuestion question : questionsBeforeSave(doc.origin(), plan)) {
+        QString text;
+        switch (question) {
+        case SaveQuestion::ChangedOnDisk:
+            text = QStringLiteral("Soubor „%1“ byl mezitím změněn jiným programem.\n\n"
+                                  "Opravdu jej přepsat textem z okna?");
+            break;
+        case SaveQuestion::RtfToPlain:
+            text = QStringLiteral("Dokument byl otevřen jako formátovaný text (RTF). Soubor „%1“ "
+                                  "se uloží jako prostý text a formátování se ztratí.\n\nPokračovat?");
+            break;
+        case SaveQuestion::PlainToRtf:
+            text = QStringLiteral("Dokument byl otevřen jako prostý text. Soubor „%1“ se uloží "
+                                  "ve formátu RTF.\n\nPokračovat?");
+            break;
+        case SaveQuestion::NotText:
+            text = QStringLiteral("Soubor „%1“ byl otevřen jako binární (netextový) soubor. "
+                                  "Uložení jej může poškodit.\n\nPřesto uložit?");
+            break;
+        case SaveQuestion::UnshownLost:
+            text = QStringLiteral("Dokument obsahuje části, které editor nezobrazuje (záhlaví, "
+                                  "zápatí, poznámky pod čarou, tabulky, pole nebo objekty). "
+                                  "Uložením do souboru „%1“ se ztratí.\n\nPřesto uložit?");
+            break;
+        }
+        if (services().message(text.arg(name), Services::Buttons::YesNoDefaultNo, Services::Icon::Warning)
+            != Services::Answer::Yes)
             return false;
     }
-    const bool toRtf = isRtfPath(path);
-    if (it->rtf && !toRtf
-        && !yes(QStringLiteral("Dokument byl otevřen jako formátovaný text (RTF). Soubor „%1“ "
-                               "se uloží jako prostý text a formátování se ztratí.\n\nPokračovat?")
-                    .arg(name)))
-        return false;
-    if (!it->rtf && toRtf
-        && !yes(QStringLiteral("Dokument byl otevřen jako prostý text. Soubor „%1“ se uloží "
-                               "ve formátu RTF.\n\nPokračovat?")
-                    .arg(name)))
-        return false;
-    if (it->binary
-        && !yes(QStringLiteral("Soubor „%1“ byl otevřen jako binární (netextový) soubor. "
-                               "Uložení jej může poškodit.\n\nPřesto uložit?")
-                    .arg(name)))
-        return false;
-    if (it->unshownRtf && toRtf
-        && !yes(QStringLiteral("Dokument obsahuje části, které editor nezobrazuje (záhlaví, "
-                               "zápatí, poznámky pod čarou, tabulky, pole nebo objekty). "
-                               "Uložením do souboru „%1“ se ztratí.\n\nPřesto uložit?")
-                    .arg(name)))
-        return false;
     return true;
 }
-
 bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)
 {
     if (!confirmSave(doc, path) || !EncodingQuestions::beforeSave(doc, path))
@@ -370,17 +339,19 @@ bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)
         return false;
     }
     doc.setModified(false);
-    OpenedFile &opened = m_opened[&doc];
-    const bool binary = opened.binary; // the same bytes as before: still worth a question
-    opened = OpenedFile{};
-    opened.binary = binary;
-    opened.loaded = FileStamp::of(path);
-    opened.rtf = isRtfPath(path);
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
     RecentFiles::add(SettingsKeys::path(), QFileInfo(path).absoluteFilePath());
     if (result.fellBackToUtf8)
         m_frame.statusPanels()->showMessage(
             QStringLiteral("Text obsahuje znaky mimo kódování Windows-1250: uloženo v UTF-8."), 8000);
+    else if (result.inPlace == WriteInfo::InPlace::FolderRefused)
+        m_frame.statusPanels()->showMessage(
+            QStringLiteral("Složka nedovolí vytvořit nový soubor: „%1“ byl přepsán na místě "
+                           "(po záložní kopii původního obsahu).").arg(QFileInfo(path).fileName()), 15000);
+    else if (result.inPlace == WriteInfo::InPlace::HardLinks)
+        m_frame.statusPanels()->showMessage(
+            QStringLiteral("Soubor „%1“ má více názvů (pevné odkazy): přepsán na místě, aby nový "
+                           "obsah viděly všechny.").arg(QFileInfo(path).fileName()), 15000);
     return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/filestamp.h"
+#include "platform/filestamp.h"
 #include "editor/documentfile.h"
 #include "platform/services.h"
 
-#include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class frmDoc;
@@ -38,18 +38,14 @@ public:
     void CloseAll();
 
 private:
-    // The file behind a window as the program last read or wrote it.
-    struct OpenedFile
-    {
-        FileStamp loaded;
-        std::optional<FileStamp> dismissed; // a change on disk the user kept their text over
-        bool rtf = false;      // read or last written as RTF
-        bool unshownRtf = false; // holds RTF parts the editor drops on saving
-        bool binary = false;     // not text: saving asks first
-    };
-
     static QString openFailure(const QString &path, const QString &reason);
     void tellEncoding(const QString &path, const ReadResult &read);
+    // The one load sequence: reads the file (in `encoding` when given) with the progress
+    // window, then puts it into the window `target` gives once the reading succeeded. Failures
+    // other than a cancel are told. The window holds the file's text and origin, unmodified,
+    // afterwards; nothing when the file was not loaded.
+    frmDoc *load(const QString &path, std::optional<TextEncoding> encoding,
+                 const std::function<frmDoc *()> &target, ReadResult *read = nullptr);
 
     static Services::FileDialog fileDialog(const QString &title);
     bool saveTo(frmDoc &doc, const QString &path);
@@ -57,12 +53,10 @@ private:
     frmDoc *documentFor(const QString &path) const;
     void activate(frmDoc *doc);
     void closeUnfilled();
-    void forgetClosedDocuments();
 
     DocumentHost &m_frame;
     qint32 m_documentCounter = 0;
     QString m_proposedName;
-    QHash<const frmDoc *, OpenedFile> m_opened;
     // The empty window an open made (before its dialog, or for the text): closed if the open
     // fails or is cancelled.
     frmDoc *m_unfilled = nullptr;

@@ -12,6 +12,8 @@
 #include "settings/webaddress.h"
 #include "app/windowarrangement.h"
 #include "colour/sourcecolouring.h"
+#include "spell/spellchecker.h"
+#include "spell/spellchecking.h"
 #include "editor/documentpreview.h"
 #include "editor/documenttexts.h"
 #include "editor/editoraids.h"
@@ -126,8 +128,10 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Lantora Web"));
     m_files = new DocumentFiles(*this);
     m_colouring = new SourceColouring(this);
+    m_spelling = new SpellChecking(&SpellChecker::shared(), this);
     m_aids = new EditorAids(this);
     m_commands = new CommandRegistry(*this);
+    m_commands->setChecked(QStringLiteral("spelling"), m_spelling->isEnabled());
     m_recovery = new RecoveryGuard(ProgramFolder::recoveryFolder(), this);
 
     auto *central = new QWidget(this);
@@ -178,6 +182,9 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_bars = {m_tbarMain, m_tbarHtml, m_tbAtribut, m_tbarWeb, m_status};
     connect(m_status, &StatusPanels::PanelClick, this, &frmMDI::onPanelClick);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
+    connect(m_spelling, &SpellChecking::message, this, [this](const QString &text) {
+        m_status->showMessage(text, 15000);
+    });
     connect(m_colouring, &SourceColouring::statusChanged, this, [this](frmDoc *doc) {
         if (ActiveForm() == doc)
             m_status->setPanelText(StatusPanels::Panel::Ccode, m_colouring->statusText(doc));
@@ -411,8 +418,8 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
             m_commands->refresh(doc);
     });
     connect(doc, &frmDoc::commandKey, this, [this](const QString &id) { m_commands->run(id); });
-    connect(doc, &frmDoc::contextMenuRequested, this, [this](const QPoint &at) {
-        m_commands->editMenu()->popup(at);
+    connect(doc, &frmDoc::contextMenuRequested, this, [this, doc](const QPoint &at) {
+        m_spelling->contextMenu(doc, at, m_commands->editMenu());
     });
     connect(doc, &frmDoc::closed, this, [this, doc] { terminateDocument(doc); });
     connect(doc, &frmDoc::formatChanged, this, [this, doc] {
@@ -427,6 +434,7 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
     });
 
     m_colouring->adopt(doc);
+    m_spelling->adopt(doc);
     m_aids->adopt(doc);
     new DocumentPreview(m_previewHost, doc);
 
@@ -464,6 +472,7 @@ void frmMDI::activateDocument(frmDoc *doc)
     for (const BarRow &row : kBars)
         m_commands->setChecked(QString::fromLatin1(row.command), isBarVisible(row.bar));
     m_commands->setChecked(QStringLiteral("sourceColouring"), m_colouring->isEnabled());
+    m_commands->setChecked(QStringLiteral("spelling"), m_spelling->isEnabled());
     m_commands->setChecked(QStringLiteral("lineNumbers"), m_aids->lineNumbers());
     m_commands->setChecked(QStringLiteral("wordWrap"), m_aids->wraps(doc));
     m_status->setPanelText(StatusPanels::Panel::Ccode, m_colouring->statusText(doc));

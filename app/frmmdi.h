@@ -27,6 +27,7 @@ class DocumentFiles;
 class EditorAids;
 class EncodingPanel;
 class SourceColouring;
+class SpellChecking;
 class WebPanel;
 
 // The main frame: assembles the bars, the side panel, the document area and the menus, and
@@ -58,6 +59,7 @@ public:
     DocumentFiles &files() { return *m_files; }
     SourceColouring &colouring() override { return *m_colouring; }
     EditorAids &editorAids() { return *m_aids; }
+    SpellChecking &spelling() { return *m_spelling; }
     StatusPanels *statusPanels() const override { return m_status; }
     WebPanel *webPanel() const { return m_webPanel; }
     CommandRegistry &commands() const { return *m_commands; }
@@ -110,6 +112,7 @@ private:
     RecoveryGuard *m_recovery = nullptr;
     DocumentFiles *m_files = nullptr;
     SourceColouring *m_colouring = nullptr;
+    SpellChecking *m_spelling = nullptr;
     EditorAids *m_aids = nullptr;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_tbarMain = nullptr;

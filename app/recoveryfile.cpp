@@ -1,5 +1,7 @@
 #include "app/recoveryfile.h"
 
+#include "editor/documentorigin.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -78,6 +80,28 @@ public:
         : m_buffer(text.size() + kGrowth), m_gapStart(text.size()), m_gapEnd(m_buffer.size())
     {
         std::copy(text.utf16(), text.utf16() + text.size(), m_buffer.begin());
+        m_breaksBeforeGap = std::count(text.cbegin(), text.cend(), u'\n');
+    }
+
+    // Line breaks (each CR LF one LF) before `position`.
+    qsizetype breaksBefore(qsizetype position)
+    {
+        moveGap(position);
+        return m_breaksBeforeGap;
+    }
+    QString mid(qsizetype position, qsizetype length)
+    {
+        moveGap(position);
+        return QString(reinterpret_cast<const QChar *>(m_buffer.data() + m_gapEnd), length);
+    }
+    // A break or the end of the text at `position`.
+    bool lineEndAt(qsizetype position) const
+    {
+        if (position >= size())
+            return true;
+        const char16_t c = position < m_gapStart ? m_buffer[size_t(position)]
+                                                 : m_buffer[size_t(position + m_gapEnd - m_gapStart)];
+        return c == u'\r' || c == u'\n';
     }
 
     qsizetype size() const { return qsizetype(m_buffer.size()) - (m_gapEnd - m_gapStart); }
@@ -91,6 +115,7 @@ public:
         std::copy(inserted.utf16(), inserted.utf16() + inserted.size(),
                   m_buffer.begin() + m_gapStart);
         m_gapStart += inserted.size();
+        m_breaksBeforeGap += std::count(inserted.cbegin(), inserted.cend(), u'\n');
     }
 
     QString text() const
@@ -109,12 +134,14 @@ private:
     {
         if (position < m_gapStart) {
             const qsizetype n = m_gapStart - position;
+            m_breaksBeforeGap -= std::count(m_buffer.begin() + position, m_buffer.begin() + m_gapStart, u'\n');
             std::copy_backward(m_buffer.begin() + position, m_buffer.begin() + m_gapStart,
                                m_buffer.begin() + m_gapEnd);
             m_gapStart -= n;
             m_gapEnd -= n;
         } else if (position > m_gapStart) {
             const qsizetype n = position - m_gapStart;
+            m_breaksBeforeGap += std::count(m_buffer.begin() + m_gapEnd, m_buffer.begin() + m_gapEnd + n, u'\n');
             std::copy(m_buffer.begin() + m_gapEnd, m_buffer.begin() + m_gapEnd + n,
                       m_buffer.begin() + m_gapStart);
             m_gapStart += n;
@@ -136,6 +163,7 @@ private:
     std::vector<char16_t> m_buffer;
     qsizetype m_gapStart;
     qsizetype m_gapEnd;
+    qsizetype m_breaksBeforeGap = 0;
 };
 
 } // namespace
@@ -204,6 +232,10 @@ std::optional<RecoveryFile::Content> RecoveryFile::parse(const QByteArray &bytes
         return std::nullopt;
     Content content;
     bool haveSnapshot = false;
+    // The origin's line-end table follows the text edit by edit, as the window kept it.
+    std::optional<DocumentOrigin> origin;
+    LineEnds::Form newBreak = LineEnds::Form::CrLf;
+    bool originEdited = false;
     std::optional<GapText> edited; // only once an edit arrives: most files have none
     const char *data = bytes.constData();
     qsizetype at = kHeaderSize;
@@ -225,10 +257,19 @@ std::optional<RecoveryFile::Content> RecoveryFile::parse(const QByteArray &bytes
         bool understood = true;
         switch (kind) {
         case MetaKind:
-            if (const auto meta = parseMeta(payload, length))
+            if (const auto meta = parseMeta(payload, length)) {
                 content.meta.insert(*meta);
-            else
+                if (meta->contains(kOrigin)) {
+                    origin = DocumentOrigin::parse(meta->value(kOrigin));
+                    if (origin && origin->format.lineEnds.isEmpty())
+                        origin.reset();
+                    if (origin)
+                        newBreak = origin->format.newBreakForm();
+                    originEdited = false;
+                }
+            } else {
                 understood = false;
+            }
             break;
         case SnapshotKind:
         case RichKind:
@@ -261,7 +302,16 @@ std::optional<RecoveryFile::Content> RecoveryFile::parse(const QByteArray &bytes
             understood = position >= 0 && removed >= 0 && position <= edited->size()
                          && removed <= edited->size() - position;
             if (understood) {
-                edited->replace(position, removed, inserted);
+                if (origin) {
+                    const qsizetype breaks = edited->breaksBefore(position);
+                    const QString gone = edited->mid(position, removed);
+                    edited->replace(position, removed, inserted);
+                    origin->format.lineEnds.edit(breaks, gone, inserted, newBreak,
+                                                 edited->lineEndAt(position + inserted.size()));
+                    originEdited = true;
+                } else {
+                    edited->replace(position, removed, inserted);
+                }
                 content.modified = true;
             }
             break;
@@ -284,6 +334,8 @@ std::optional<RecoveryFile::Content> RecoveryFile::parse(const QByteArray &bytes
         return std::nullopt;
     if (edited)
         content.text = edited->text();
+    if (origin && originEdited)
+        content.meta.insert(kOrigin, origin->toText());
     return content;
 }
 

@@ -20,6 +20,9 @@ class RecoveryFile
 {
 public:
     using Meta = QHash<QString, QString>;
+    // The meta value holding the document's origin (DocumentOrigin::toText) as it stood at
+    // that point of the records; parse() carries its line-end table through the later edits.
+    static inline const QString kOrigin = QStringLiteral("origin");
 
     // What a file brings back.
     struct Content

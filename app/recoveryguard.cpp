@@ -27,14 +27,17 @@ constexpr qint64 kRetryMs = 5000;
 
 bool isRich(const frmDoc *doc)
 {
-    return isRtfPath(doc->caption());
+    return isRichDocument(doc->origin(), doc->caption());
 }
+
+const QString kCaption = QStringLiteral("caption");
 
 RecoveryFile::Meta metaOf(const frmDoc *doc)
 {
     // The kind of a never-saved document ("Nový › HTML") is in no file name.
-    return {{QStringLiteral("caption"), doc->caption()},
-            {QStringLiteral("kind"), sourceKindName(SourceColouring::kindOf(doc))}};
+    return {{kCaption, doc->caption()},
+            {QStringLiteral("kind"), sourceKindName(SourceColouring::kindOf(doc))},
+            {RecoveryFile::kOrigin, doc->origin().toText()}};
 }
 
 } // namespace
@@ -82,6 +85,7 @@ void RecoveryGuard::watch(frmDoc *doc)
     connect(doc, &frmDoc::modifiedChanged, this,
             [this, doc](bool modified) { onModified(doc, modified); });
     connect(doc, &frmDoc::captionChanged, this, [this, doc] { onCaption(doc); });
+    connect(doc, &frmDoc::originChanged, this, [this, doc] { onCaption(doc); });
     connect(doc, &frmDoc::closed, this, [this, doc] { forget(doc); });
     connect(doc, &QObject::destroyed, this, [this, doc] { forget(doc); });
 }
@@ -141,7 +145,7 @@ void RecoveryGuard::onCaption(frmDoc *doc)
     if (it == m_watched.end())
         return;
     post([journal = it->journal, meta = metaOf(doc)] { journal->appendMeta(meta); });
-    // Saved under a name of the other form: the copy follows when there is something to keep.
+    // Saved in the other form: the copy follows when there is something to keep.
     if (!doc->isModified() || isRich(doc) == it->richBase)
         return;
     if (isRich(doc))
@@ -242,7 +246,11 @@ bool RecoveryGuard::restore(frmMDI &frame, const RecoveryStore::Entry &entry)
             sub->close();
         return false; // the copy stays for the next start
     }
-    doc->setCaption(content->meta.value(QStringLiteral("caption"), entry.caption));
+    doc->setCaption(content->meta.value(kCaption, entry.caption));
+    // The file's form and stamp: the save writes that form and notices another program's
+    // change. Copies of earlier versions have none: the document is saved as a new one is.
+    if (const auto origin = DocumentOrigin::parse(content->meta.value(RecoveryFile::kOrigin)))
+        doc->setOrigin(*origin);
     doc->setModified(true);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "colour/lazyhighlighter.h"
 
+#include "editor/formatonlychange.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -212,6 +214,7 @@ void LazyHighlighter::prepare(int firstBlock, int lastBlock, int paintingFirst, 
     if (dirtyTo >= 0) {
         // Colours change no geometry; lines being painted need no second paint.
         const QSignalBlocker blocker(quiet ? m_document->documentLayout() : nullptr);
+        const FormatOnlyChange formatOnly(m_document);
         m_document->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
     }
     if (!ready) {
@@ -265,6 +268,7 @@ void LazyHighlighter::clearAllFormats()
         QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
         if (layout && !layout->formats().isEmpty()) {
             layout->clearFormats();
+            const FormatOnlyChange formatOnly(m_document);
             m_document->markContentsDirty(block.position(), block.length());
         }
     }

@@ -849,3 +849,14 @@ SourceState lineEndState(SourceKind kind, QStringView line, SourceState start)
         return start;
     return LineLexer(kind, line, start, nullptr).run();
 }
+
+bool startsInRawText(SourceState state)
+{
+    return state.markup == ScriptData || state.markup == StyleData;
+}
+
+bool startsInTag(SourceState state)
+{
+    return state.markup == InTag || state.markup == AfterAttributeName || state.markup == BeforeValue
+           || state.markup == ValueDouble || state.markup == ValueSingle;
+}

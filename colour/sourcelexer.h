@@ -62,3 +62,7 @@ struct LineColouring
 LineColouring colourLine(SourceKind kind, QStringView line, SourceState start);
 // The same pass without the spans: only the state at the line's end.
 SourceState lineEndState(SourceKind kind, QStringView line, SourceState start);
+// Where a line that starts in this state starts, for readers of markup that skip lexing a
+// line they will not look into.
+bool startsInRawText(SourceState state); // a script or style element's content
+bool startsInTag(SourceState state);

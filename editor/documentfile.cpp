@@ -3,6 +3,7 @@
 #include "editor/encodingdetector.h"
 #include "editor/linebreaks.h"
 #include "rtf/rtfdocumentreader.h"
+#include "settings/programfolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -282,7 +283,10 @@ ReadResult readDocumentFile(const QString &path, const FileProgress &progress)
     FileBytes read = readRegularFile(path, kMaxDocumentBytes, progressPart(progress, 0, 0.35));
     if (!read.problem.ok())
         return ReadResult::failed(read.problem);
-    return decodeDocumentBytes(read.bytes, progressPart(progress, 0.35, 1));
+    ReadResult result = decodeDocumentBytes(read.bytes, progressPart(progress, 0.35, 1));
+    result.stamp = read.stamp;
+    result.changedWhileRead = read.changedWhileRead;
+    return result;
 }
 
 ReadResult readDocumentFileAs(const QString &path, TextEncoding encoding, const FileProgress &progress)
@@ -290,7 +294,10 @@ ReadResult readDocumentFileAs(const QString &path, TextEncoding encoding, const 
     FileBytes read = readRegularFile(path, kMaxDocumentBytes, progressPart(progress, 0, 0.35));
     if (!read.problem.ok())
         return ReadResult::failed(read.problem);
-    return decodeDocumentBytesAs(read.bytes, encoding, progressPart(progress, 0.35, 1));
+    ReadResult result = decodeDocumentBytesAs(read.bytes, encoding, progressPart(progress, 0.35, 1));
+    result.stamp = read.stamp;
+    result.changedWhileRead = read.changedWhileRead;
+    return result;
 }
 
 std::optional<QByteArray> encodeDocumentText(const QString &text, const DocumentFormat &format,
@@ -352,7 +359,10 @@ WriteResult writeDocumentFile(const QString &path, const QString &crlfText, cons
 WriteResult writeDocumentBytes(const QString &path, const QByteArray &bytes, const FileProgress &progress)
 {
     WriteResult result;
-    result.problem = writeOwnFile(path, bytes, progress);
+    WriteInfo info;
+    result.problem = writeOwnFile(path, bytes, progress, ProgramFolder::safetyCopyFolder(), &info);
+    result.stamp = info.stamp;
+    result.inPlace = info.inPlace;
     result.ok = result.problem.ok();
     result.error = result.problem.reason();
     return result;

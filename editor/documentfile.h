@@ -51,6 +51,9 @@ struct ReadResult
     // kept as they were, and the user should be told.
     qsizetype keptBadBytes = 0;
     qsizetype firstBadByteLine = 0;
+    // Read from a file: its stamp before reading, and whether it changed during the read.
+    FileStamp stamp;
+    bool changedWhileRead = false;
 
     static ReadResult failed(const FileProblem &problem);
     static ReadResult cancelled() { return failed({FileProblem::Kind::Cancelled}); }
@@ -63,6 +66,8 @@ struct WriteResult
     QString error;                // problem.reason(), for the user, when !ok
     bool fellBackToUtf8 = false;  // the text held a character the code page cannot, so UTF-8 was written
     DocumentFormat written;       // what is now on disk: the format to keep for the next save
+    FileStamp stamp;              // the file as written
+    WriteInfo::InPlace inPlace = WriteInfo::InPlace::No; // overwritten in place (see replaceFile)
 
     static WriteResult failed(const FileProblem &problem);
     static WriteResult cancelled() { return failed({FileProblem::Kind::Cancelled}); }

@@ -11,7 +11,7 @@ namespace EncodingQuestions {
 
 bool beforeSave(frmDoc &doc, const QString &path)
 {
-    if (isRtfPath(path))
+    if (savesAsRtf(path))
         return true;
     const QString text = doc.rtbText()->Text();
     DocumentFormat format = doc.format();

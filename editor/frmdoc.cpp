@@ -58,6 +58,15 @@ bool frmDoc::isModified() const
 
 void frmDoc::setModified(bool modified)
 {
+    if (modified)
+        m_history.forgetClean();
+    else
+        m_history.markClean();
+    showModified(modified);
+}
+
+void frmDoc::showModified(bool modified)
+{
     m_rtbText->setTag(modified ? QStringLiteral("*") : QString());
     emit modifiedChanged(modified);
 }
@@ -136,11 +145,32 @@ void frmDoc::onSelChange()
 
 void frmDoc::onChange(const TextChange &change)
 {
-    m_rtbText->setTag(QStringLiteral("*"));
-    emit modifiedChanged(true);
+    LineEnds::Change ends;
+    LineEnds &table = m_origin.format.lineEnds;
+    // Undo and redo give back the exact forms their step took or made, where the table still
+    // holds what the step left (a save in another line-end form changes them all). The text's
+    // edit may be narrower than the step's record; the breaks it adds or takes are the same.
+    const LineEnds::Change *back = m_undoing ? &m_undoing->ends : nullptr;
+    const bool restored = back && back->recorded
+                          && LineEnds::countBreaks(change.inserted) - LineEnds::countBreaks(change.removed)
+                                 == back->after.size() - back->before.size()
+                          && table.undoChange(back->at, back->before, back->after);
+    if (!restored && !m_loading && !table.isEmpty()) {
+        const qint64 line = m_rtbText->GetLineFromChar(change.position);
+        ends = table.edit(line, change.removed, change.inserted, m_newBreak,
+                          m_rtbText->isLineEnd(change.position + change.inserted.size()));
+    }
+    const bool recorded = m_history.undoCount() > 0; // Load() started the history
+    if (m_trapUndo) {
+        if (change.untracked)
+            m_history.start(change.selStart, change.textLength); // what went cannot come back
+        else
+            m_history.record(change, std::move(ends));
+    }
+    // Undo and redo have moved through the history before their change arrives here.
+    showModified(!recorded || !m_history.isClean());
     if (!m_trapUndo)
         return;
-    m_history.record(change);
     // Inside an edit block (replace all) the states are refreshed once, when it ends.
     if (!m_rtbText->inEditBlock())
         EnableUndoRedo();
@@ -158,8 +188,10 @@ void frmDoc::EnableUndoRedo()
 void frmDoc::applyUndoEdit(const UndoEdit &edit)
 {
     RichTextBox *box = m_rtbText;
+    m_undoing = &edit;
     if (edit.changesText())
         box->replaceRange(edit.position, edit.removeLength, edit.insert);
+    m_undoing = nullptr;
     box->setSelStart(edit.selStart);
     if (edit.selLength > 0)
         box->setSelLength(edit.selLength);
@@ -172,6 +204,7 @@ void frmDoc::Undo()
         m_rtbText->hideSelection(true);
         if (const auto edit = m_history.undo())
             applyUndoEdit(*edit);
+        showModified(!m_history.isClean()); // also when the step changed no character
         m_rtbText->hideSelection(false);
     }
     EnableUndoRedo();
@@ -186,6 +219,7 @@ void frmDoc::Redo()
         m_trapUndo = false;
         if (const auto edit = m_history.redo())
             applyUndoEdit(*edit);
+        showModified(!m_history.isClean()); // also when the step changed no character
     }
     EnableUndoRedo();
     m_trapUndo = true;
@@ -243,28 +277,50 @@ void frmDoc::closeEvent(QCloseEvent *event)
 
 bool frmDoc::loadContent(const ReadResult &content, const FileProgress &progress)
 {
-    if (!m_rtbText->setDocument(content, progress))
+    m_loading = true;
+    const bool taken = m_rtbText->setDocument(content, progress);
+    m_loading = false;
+    if (!taken)
         return false;
-    setFormat(content.isRtf ? DocumentFormat{} : content.format);
+    setOrigin(DocumentOrigin::ofRead(content));
     return true;
 }
 
 void frmDoc::setFormat(const DocumentFormat &format)
 {
-    m_format = format;
+    DocumentOrigin origin = m_origin;
+    origin.format = format;
+    setOrigin(origin);
+}
+
+void frmDoc::setOrigin(const DocumentOrigin &origin)
+{
+    m_origin = origin;
+    m_newBreak = m_origin.format.newBreakForm();
     emit formatChanged();
+    emit originChanged();
 }
 
 WriteResult frmDoc::writeContent(const QString &path, const FileProgress &progress)
 {
-    if (isRtfPath(path))
-        return writeDocumentBytes(path, m_rtbText->TextRTF(), progress);
-    // Taking the text out of the control is about a fifth of the work.
-    const std::optional<QString> text = m_rtbText->Text(progressPart(progress, 0, 0.2));
-    if (!text)
-        return WriteResult::cancelled();
-    WriteResult result = writeDocumentFile(path, *text, m_format, progressPart(progress, 0.2, 1));
-    if (result.ok)
-        setFormat(result.written);
+    const bool rtf = savesAsRtf(path);
+    WriteResult result;
+    if (rtf) {
+        result = writeDocumentBytes(path, m_rtbText->TextRTF(), progress);
+    } else {
+        // Taking the text out of the control is about a fifth of the work.
+        const std::optional<QString> text = m_rtbText->Text(progressPart(progress, 0, 0.2));
+        if (!text)
+            return WriteResult::cancelled();
+        result = writeDocumentFile(path, *text, m_origin.format, progressPart(progress, 0.2, 1));
+    }
+    if (!result.ok)
+        return result;
+    DocumentOrigin written;
+    written.format = rtf ? DocumentFormat{} : result.written;
+    written.rtf = rtf;
+    written.binary = m_origin.binary; // the same bytes as before: still worth a question
+    written.stamp = result.stamp;
+    setOrigin(written);
     return result;
 }

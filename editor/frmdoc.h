@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/documentfile.h"
+#include "editor/documentorigin.h"
 #include "editor/textchange.h"
 #include "editor/undohistory.h"
 
@@ -52,6 +53,8 @@ public:
     QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption);
     bool isModified() const;
+    // False: the text is what the file holds (the undo history's clean point); true: it is not,
+    // whatever undo does.
     void setModified(bool modified);
 
     // The load sequence: the look, the first undo record, the first status refresh.
@@ -75,13 +78,18 @@ public:
     // The selection-change handling: position, then the Edit states while changes are recorded.
     void onSelChange();
 
-    // Puts a file's content into the control as one change; remembers how to write it back.
+    // Puts a file's content into the control as one change; remembers where it came from.
     // False when the content is not taken (a cancel by `progress` leaves the old text).
     bool loadContent(const ReadResult &content, const FileProgress &progress = {});
+    // Writes the text in the origin's form (RTF when the path says so); the origin then
+    // describes the file written.
     WriteResult writeContent(const QString &path, const FileProgress &progress = {});
     // The encoding and line ends the next save writes.
-    const DocumentFormat &format() const { return m_format; }
+    const DocumentFormat &format() const { return m_origin.format; }
     void setFormat(const DocumentFormat &format);
+    const DocumentOrigin &origin() const { return m_origin; }
+    // A restored document's, or the same with a change noted (a change on disk dismissed).
+    void setOrigin(const DocumentOrigin &origin);
 
     void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
 
@@ -93,6 +101,8 @@ signals:
     void editStateChanged();
     void captionChanged(const QString &caption);
     void formatChanged();
+    // Any part of the origin changed (the format included).
+    void originChanged();
     // A key of the key table that runs a command.
     void commandKey(const QString &commandId);
     void contextMenuRequested(const QPoint &globalPosition);
@@ -108,6 +118,7 @@ private:
     void onMouseUp(int button, int shift, const QPoint &position);
     bool QueryUnload();
     void applyUndoEdit(const UndoEdit &edit);
+    void showModified(bool modified);
 
     RichTextBox *m_rtbText = nullptr;
     QToolBar *m_tbDoc = nullptr;
@@ -116,6 +127,9 @@ private:
     SaveHandler m_save;
     bool m_trapUndo = false;
     bool m_closed = false;
-    DocumentFormat m_format;
+    DocumentOrigin m_origin;
+    LineEnds::Form m_newBreak = LineEnds::Form::CrLf; // what a typed break is written as
+    bool m_loading = false; // a file's text goes in: its format comes with it
+    const UndoEdit *m_undoing = nullptr; // the undo or redo step being applied
     int m_pendingState = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -135,6 +136,7 @@ std::optional<QString> LineEnds::read(const QString &decoded, LineEnds *ends, co
         return std::nullopt;
     if (ends) {
         record.m_lines.append(lineHash(QStringView(p + lineStart, n - lineStart)));
+        record.m_recorded = true;
         *ends = std::move(record);
     }
     if (!copying)
@@ -162,30 +164,114 @@ LineEnds::Form LineEnds::mainForm(Form fallback) const
     return best ? Form(*best) : fallback;
 }
 
-std::optional<QString> LineEnds::write(QStringView text, Form newForm, LineEnds *written,
-                                      const FileProgress &progress) const
+qsizetype LineEnds::countBreaks(QStringView text)
 {
-    // The lines of the text and where each one ends.
+    qsizetype count = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == u'\r') {
+            ++count;
+            if (i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+        } else if (text[i] == u'\n') {
+            ++count;
+        }
+    }
+    return count;
+}
+
+LineEnds::Change LineEnds::edit(qsizetype firstBreak, QStringView removed, QStringView inserted, Form newForm,
+                                bool atLineEnd)
+{
+    Change change;
+    if (!m_recorded)
+        return change;
+    change.recorded = true;
+    const qsizetype size = m_forms.size();
+    const qsizetype insertedBreaks = countBreaks(inserted);
+    firstBreak = std::clamp<qsizetype>(firstBreak, 0, size);
+    const qsizetype removedBreaks = std::min(countBreaks(removed), size - firstBreak);
+    if (removedBreaks == insertedBreaks) {
+        // Typing within lines, or lines replaced one for one: every break keeps its form.
+        m_lines.clear();
+        change.at = firstBreak;
+        return change;
+    }
+    m_lines.clear();
+    // Enter at the end of a line, or whole lines removed after one: that line keeps its break
+    // and the breaks after it are the ones added or taken away.
+    const bool startsWithBreak = (removed.isEmpty() || removed.front() == u'\r' || removed.front() == u'\n')
+                                 && (inserted.isEmpty() || inserted.front() == u'\r' || inserted.front() == u'\n');
+    if (atLineEnd && startsWithBreak && firstBreak + 1 + removedBreaks <= size)
+        ++firstBreak;
+
+    QByteArray fresh;
+    if (removedBreaks == 0) {
+        fresh = QByteArray(insertedBreaks, char(newForm));
+    } else if (insertedBreaks > 0) {
+        // The edit's own lines matched against each other, as a save used to match all lines.
+        LineEnds part;
+        part.m_recorded = true;
+        part.m_forms = m_forms.mid(firstBreak, removedBreaks);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < removed.size(); ++i) {
+            if (removed[i] != u'\r' && removed[i] != u'\n')
+                continue;
+            part.m_lines.append(lineHash(removed.mid(start, i - start)));
+            if (removed[i] == u'\r' && i + 1 < removed.size() && removed[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        part.m_lines.append(lineHash(removed.mid(start)));
+        ProgressSteps none({}, 0);
+        fresh = *part.matchForms(inserted, newForm, nullptr, &none);
+    }
+    change.at = firstBreak;
+    change.before = m_forms.mid(firstBreak, removedBreaks);
+    change.after = fresh;
+    m_forms.replace(firstBreak, removedBreaks, fresh);
+    return change;
+}
+
+bool LineEnds::undoChange(qsizetype at, const QByteArray &from, const QByteArray &to)
+{
+    if (!m_recorded || at < 0 || at + from.size() > m_forms.size()
+        || QByteArrayView(m_forms).sliced(at, from.size()) != QByteArrayView(from))
+        return false;
+    m_lines.clear();
+    m_forms.replace(at, from.size(), to);
+    return true;
+}
+
+std::optional<QByteArray> LineEnds::matchForms(QStringView text, Form newForm, QList<quint64> *textLines,
+                                               ProgressSteps *steps) const
+{
     QList<quint64> lines;
-    std::vector<qsizetype> starts{0};
-    std::vector<qsizetype> ends;
     const QChar *p = text.data();
     const qsizetype n = text.size();
-    // Reading the lines is the first half of the work, writing them out the second.
-    ProgressSteps steps(progress, 2 * n);
+    qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (!steps.at(i))
+        if (!steps->at(i))
             return std::nullopt;
         if (p[i] != u'\r' && p[i] != u'\n')
             continue;
-        ends.push_back(i);
-        lines.append(lineHash(QStringView(p + starts.back(), i - starts.back())));
+        lines.append(lineHash(QStringView(p + start, i - start)));
         if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
             ++i;
-        starts.push_back(i + 1);
+        start = i + 1;
     }
-    lines.append(lineHash(QStringView(p + starts.back(), n - starts.back())));
-    const qsizetype breaks = qsizetype(ends.size());
+    lines.append(lineHash(QStringView(p + start, n - start)));
+    const qsizetype breaks = lines.size() - 1;
+    const qsizetype oldBreaks = m_forms.size();
+
+    QByteArray forms(breaks, char(newForm));
+    if (m_recorded && m_lines.isEmpty()) {
+        // Kept up to date edit by edit: break for break.
+        std::copy_n(m_forms.constData(), std::min(breaks, oldBreaks), forms.data());
+        if (textLines)
+            *textLines = std::move(lines);
+        return forms;
+    }
 
     // The old line each new line stands for: equal lines, and lines in the same place of a
     // changed run as long as as many lines as before (edits within lines).
@@ -235,13 +321,11 @@ std::optional<QString> LineEnds::write(QStringView text, Form newForm, LineEnds 
         }
     }
 
-    std::vector<char> forms(static_cast<size_t>(breaks), static_cast<char>(newForm));
     std::vector<bool> kept(static_cast<size_t>(breaks), false);
-    const qsizetype oldBreaks = m_forms.size();
     for (qsizetype j = 0; j < breaks; ++j) {
         const qsizetype o = oldLine[size_t(j)];
         if (o >= 0 && o < oldBreaks) {
-            forms[size_t(j)] = m_forms.at(o);
+            forms[j] = m_forms.at(o);
             kept[size_t(j)] = true;
         }
     }
@@ -250,25 +334,98 @@ std::optional<QString> LineEnds::write(QStringView text, Form newForm, LineEnds 
     for (qsizetype j = 1; j < newCount; ++j) {
         const qsizetype o = oldLine[size_t(j)];
         if (equal[size_t(j)] && o > 0 && !kept[size_t(j - 1)])
-            forms[size_t(j - 1)] = m_forms.at(o - 1);
+            forms[j - 1] = m_forms.at(o - 1);
     }
+    if (textLines)
+        *textLines = std::move(lines);
+    return forms;
+}
+
+std::optional<QString> LineEnds::write(QStringView text, Form newForm, LineEnds *written,
+                                      const FileProgress &progress) const
+{
+    // Finding the forms is the first half of the work, writing the text out the second.
+    const qsizetype n = text.size();
+    ProgressSteps steps(progress, 2 * n);
+    QList<quint64> lines;
+    const std::optional<QByteArray> forms = matchForms(text, newForm, &lines, &steps);
+    if (!forms)
+        return std::nullopt;
 
     QString out;
-    out.reserve(n + breaks / 8);
-    LineEnds record;
-    for (qsizetype j = 0; j < breaks; ++j) {
-        if (!steps.at(n + starts[size_t(j)]))
+    out.reserve(n + forms->size() / 8);
+    const QChar *p = text.data();
+    qsizetype start = 0;
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != u'\r' && p[i] != u'\n')
+            continue;
+        if (!steps.at(n + i))
             return std::nullopt;
-        out.append(p + starts[size_t(j)], ends[size_t(j)] - starts[size_t(j)]);
-        out.append(spelling(Form(forms[size_t(j)])));
+        out.append(p + start, i - start);
+        out.append(spelling(Form(forms->at(j++))));
+        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
     }
-    out.append(p + starts.back(), n - starts.back());
+    out.append(p + start, n - start);
     if (!steps.finish())
         return std::nullopt;
     if (written) {
+        LineEnds record;
         record.m_lines = std::move(lines);
-        record.m_forms = QByteArray(forms.data(), qsizetype(forms.size()));
+        record.m_forms = *forms;
+        record.m_recorded = true;
         *written = std::move(record);
     }
     return out;
+}
+
+namespace {
+
+constexpr char kFormLetters[] = "clrpab"; // in the order of LineEnds::Form
+
+} // namespace
+
+QString LineEnds::toText() const
+{
+    if (!m_recorded)
+        return QString();
+    QString text = QStringLiteral("=");
+    for (qsizetype i = 0; i < m_forms.size();) {
+        qsizetype run = 1;
+        while (i + run < m_forms.size() && m_forms.at(i + run) == m_forms.at(i))
+            ++run;
+        text += QString::number(run) + QLatin1Char(kFormLetters[int(m_forms.at(i))]);
+        i += run;
+    }
+    return text;
+}
+
+std::optional<LineEnds> LineEnds::parse(QStringView text)
+{
+    LineEnds table;
+    if (text.isEmpty())
+        return table;
+    if (text.front() != u'=')
+        return std::nullopt;
+    table.m_recorded = true;
+    qsizetype count = -1;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            count = std::max<qsizetype>(count, 0) * 10 + (c - u'0');
+            if (count > (qsizetype(1) << 31))
+                return std::nullopt;
+            continue;
+        }
+        const char *letter = c < 0x80 ? std::strchr(kFormLetters, char(c)) : nullptr;
+        if (!letter || c == 0 || count < 1)
+            return std::nullopt;
+        table.m_forms.append(QByteArray(count, char(letter - kFormLetters)));
+        count = -1;
+    }
+    if (count >= 0)
+        return std::nullopt;
+    return table;
 }

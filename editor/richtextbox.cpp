@@ -3,6 +3,7 @@
 #include "editor/crlfpositions.h"
 #include "editor/documentlines.h"
 #include "editor/documentfile.h"
+#include "editor/formatonlychange.h"
 #include "editor/linebreaks.h"
 #include "editor/textview.h"
 #include "platform/services.h"
@@ -57,6 +58,7 @@ RichTextBox::RichTextBox(QWidget *parent)
         this->layout()->addWidget(view);
         setFocusProxy(view);
         connect(document, &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
+        m_knownBlocks = document->blockCount();
         if (auto *plain = qobject_cast<QPlainTextEdit *>(view)) {
             connect(plain, &QPlainTextEdit::cursorPositionChanged, this, &RichTextBox::onSelectionMaybeChanged);
             connect(plain, &QPlainTextEdit::selectionChanged, this, &RichTextBox::onSelectionMaybeChanged);
@@ -162,9 +164,11 @@ void RichTextBox::endBatch()
         --m_batchDepth;
         return;
     }
-    QTextCursor(document()).endEditBlock(); // the one relayout; still counted as inside the block
-    const QTextCursor caret = std::exchange(m_batchCursor, QTextCursor());
+    // The one relayout; still counted as inside the block. The document reports the block's
+    // changes only now, all of them already raised one by one.
     ++m_programmatic;
+    QTextCursor(document()).endEditBlock();
+    const QTextCursor caret = std::exchange(m_batchCursor, QTextCursor());
     m_batchDepth = 0;
     setTextCursor(caret);
     --m_programmatic;
@@ -444,6 +448,13 @@ qint64 RichTextBox::GetLineFromChar(qint64 position) const
     return document()->findBlock(toDocument(position)).blockNumber();
 }
 
+bool RichTextBox::isLineEnd(qint64 position) const
+{
+    const int at = toDocument(position);
+    const QTextBlock block = document()->findBlock(at);
+    return !block.isValid() || at >= block.position() + block.length() - 1;
+}
+
 int RichTextBox::lineCount() const
 {
     return document()->blockCount();
@@ -597,11 +608,38 @@ void RichTextBox::emitPendingUserChange()
 
 void RichTextBox::onContentsChange(int position, int removed, int added)
 {
-    Q_UNUSED(position)
-    Q_UNUSED(removed)
-    Q_UNUSED(added)
     if (m_programmatic == 0 && m_userEditDepth > 0)
         m_userDirty = true;
+    else if (m_programmatic == 0 && !FormatOnlyChange::active(document()))
+        reportOutsideChange(position, removed, added);
+    m_knownBlocks = document()->blockCount();
+}
+
+void RichTextBox::reportOutsideChange(int position, int removed, int added)
+{
+    const int end = document()->characterCount() - 1;
+    const int from = std::clamp(position, 0, end);
+    const int to = std::clamp(position + added, from, end);
+    TextChange change;
+    change.position = toModel(from);
+    change.inserted = modelTextOf(*document(), from, to);
+    if (removed > 0) {
+        // The text that went is gone from the document; its size and its breaks are known.
+        const int insertedBreaks = document()->findBlock(to).blockNumber()
+                                   - document()->findBlock(from).blockNumber();
+        const int removedBreaks = std::clamp(m_knownBlocks - document()->blockCount() + insertedBreaks,
+                                             0, removed);
+        change.removed = QString(removedBreaks * 2, QChar());
+        for (int i = 0; i < removedBreaks; ++i) {
+            change.removed[2 * i] = u'\r';
+            change.removed[2 * i + 1] = u'\n';
+        }
+        change.removed += QString(removed - removedBreaks, QChar(QChar::ReplacementCharacter));
+        change.untracked = true;
+    }
+    change.selStart = SelStart();
+    change.textLength = textLength();
+    emit Change(change);
 }
 
 void RichTextBox::onSelectionMaybeChanged()

@@ -87,6 +87,8 @@ public:
     qint64 Find(const QString &text, qint64 start = -1, qint64 end = -1, int options = 0);
 
     qint64 GetLineFromChar(qint64 position) const;
+    // A line break (or the end of the text) follows the position.
+    bool isLineEnd(qint64 position) const;
     int lineCount() const;
     // -1: the line of the caret (or of the selection's start).
     int lineFromChar(qint64 position) const;
@@ -157,6 +159,8 @@ private:
     void takeUserSnapshot();
     void emitPendingUserChange();
     void onContentsChange(int position, int removed, int added);
+    // A change no call of this control made (an accessibility client's, a dictation's).
+    void reportOutsideChange(int position, int removed, int added);
     void onSelectionMaybeChanged();
     void applySelectionVisibility();
     void setPaletteColor(QPalette::ColorRole role, const QColor &color);
@@ -173,6 +177,7 @@ private:
     int m_programmatic = 0;
     bool m_userDirty = false;
     EditSnapshot m_snapshot;
+    int m_knownBlocks = 1; // the document's blocks after the last change seen
 
     // Open EditBlocks: the caret lives here until the outermost one ends.
     int m_batchDepth = 0;

@@ -13,4 +13,7 @@ struct TextChange
     QString inserted;      // the run that is there now (CR LF line breaks)
     qint64 selStart = 0;   // caret (SelStart) just after the change
     qint64 textLength = 0; // length of the whole text just after the change
+    // Made by someone else on the control's document (an accessibility client): `removed` holds
+    // as many characters and line breaks as were taken out, not their text.
+    bool untracked = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/viewoverlay.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -114,6 +116,12 @@ protected:
     {
         Base::focusInEvent(e);
         m_hooks->focusIn();
+    }
+
+    void paintEvent(QPaintEvent *e) override
+    {
+        Base::paintEvent(e);
+        ViewOverlay::paintAll(this, e->rect());
     }
 
     void insertFromMimeData(const QMimeData *source) override { m_hooks->insert(source); }

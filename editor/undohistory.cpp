@@ -73,16 +73,19 @@ void UndoHistory::start(qint64 selStart, qint64 textLength)
 {
     m_undoStack.clear();
     m_redoStack.clear();
+    m_clean = -1;
     UndoElement first;
     first.SelStart = selStart;
     first.TextLen = textLength;
     m_undoStack.push_back(first);
 }
 
-void UndoHistory::record(const TextChange &change)
+void UndoHistory::record(const TextChange &change, LineEnds::Change ends)
 {
     if (m_undoStack.empty())
         start(0, change.textLength - change.inserted.size() + change.removed.size());
+    if (m_clean > qsizetype(m_undoStack.size()))
+        m_clean = -1; // the clean state was among the redone changes, which go now
     m_redoStack.clear();
     UndoElement e;
     e.SelStart = change.selStart;
@@ -90,6 +93,7 @@ void UndoHistory::record(const TextChange &change)
     e.Position = change.position;
     e.Removed = change.removed;
     e.Inserted = change.inserted;
+    e.Ends = std::move(ends);
     narrowChange(e);
     m_undoStack.push_back(std::move(e));
 }
@@ -105,6 +109,7 @@ std::optional<UndoEdit> UndoHistory::undo()
     // are undone the same way: the run they put in is replaced by the run they took out.
     UndoEdit edit = replaceRun(current.Position, current.Inserted, current.Removed,
                                current.SelStart);
+    edit.ends = {current.Ends.recorded, current.Ends.at, current.Ends.after, current.Ends.before};
     m_redoStack.push_back(std::move(current));
     return edit;
 }
@@ -116,6 +121,7 @@ std::optional<UndoEdit> UndoHistory::redo()
     UndoElement next = std::move(m_redoStack.back());
     m_redoStack.pop_back();
     UndoEdit edit = replaceRun(next.Position, next.Removed, next.Inserted, next.SelStart);
+    edit.ends = next.Ends;
     m_undoStack.push_back(std::move(next));
     return edit;
 }

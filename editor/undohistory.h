@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/lineends.h"
 #include "editor/textchange.h"
 
 #include <QString>
@@ -18,6 +19,7 @@ struct UndoElement
     qint64 Position = 0;  // where Removed stood and Inserted now stands
     QString Removed;      // the run the change took out
     QString Inserted;     // the run the change put in
+    LineEnds::Change Ends; // what the change did to the line-end table, to take back exactly
 
     bool operator==(const UndoElement &o) const
     {
@@ -37,6 +39,9 @@ struct UndoEdit
     QString insert;
     qint64 selStart = 0;
     qint64 selLength = 0;
+    // The line-end table's forms at `ends.at`: `ends.before` is there now, `ends.after` comes
+    // back (when `ends.recorded`).
+    LineEnds::Change ends;
 
     bool changesText() const { return removeLength > 0 || !insert.isEmpty(); }
 };
@@ -49,7 +54,13 @@ public:
     // The first record, made when the window opens; it is never undone.
     void start(qint64 selStart, qint64 textLength);
     // A new change: empties the redo history and becomes the current state.
-    void record(const TextChange &change);
+    void record(const TextChange &change, LineEnds::Change ends = {});
+
+    // The state the file holds (saved or read): undoing or redoing back to it makes the text
+    // unmodified again. A new change after undoing past it loses it for good.
+    void markClean() { m_clean = qsizetype(m_undoStack.size()); }
+    void forgetClean() { m_clean = -1; }
+    bool isClean() const { return m_clean >= 0 && m_clean == qsizetype(m_undoStack.size()); }
 
     bool canUndo() const { return m_undoStack.size() > 1; }
     bool canRedo() const { return !m_redoStack.empty(); }
@@ -70,6 +81,7 @@ public:
 private:
     std::vector<UndoElement> m_undoStack;
     std::vector<UndoElement> m_redoStack;
+    qsizetype m_clean = -1; // size of the undo stack in the clean state; -1: none reachable
 };
 
 // The run by which the longer of two texts exceeds the shorter: the D characters of the

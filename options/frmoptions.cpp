@@ -8,6 +8,8 @@
 #include "options/listfile.h"
 #include "panel/standardlist.h"
 #include "platform/services.h"
+#include "spell/spellchecker.h"
+#include "spell/spellingoptionspage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +81,8 @@ frmOptions::frmOptions(const Start &start, QWidget *parent)
     tabs->addTab(buildMetaTab(), QStringLiteral("Meta"));
     m_check = new HtmlCheckOptionsPage(tabs);
     tabs->addTab(m_check, QStringLiteral("Kontrola HTML"));
+    m_spelling = new SpellingOptionsPage(&SpellChecker::shared(), tabs);
+    tabs->addTab(m_spelling, QStringLiteral("Pravopis"));
     layout->addWidget(tabs);
 
     auto *buttons = new QHBoxLayout;
@@ -326,6 +330,7 @@ void frmOptions::Load(const Start &start)
     const QColor bg = start.background.isValid() ? start.background : palette().color(QPalette::Base);
     setBackground(ColorNumber::fromColor(bg));
     m_check->load(HtmlCheckSettings::read());
+    m_spelling->load();
     // Every tab shows what is stored, so that OK on any of them writes back what is seen.
     const OptionsFields stored = Options::readSettings();
     m_intro->setChecked(stored.skipIntro);
@@ -402,6 +407,7 @@ void frmOptions::accept()
     // OK writes and leaves the window open; "Zrušit" closes it.
     Options::writeSettings(fields());
     HtmlCheckSettings::write(m_check->options());
+    m_spelling->save();
 }
 
 void frmOptions::chooseStandard(const QString &name)

@@ -13,6 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class HtmlCheckOptionsPage;
+class SpellingOptionsPage;
 class RichTextBox;
 
 // The options window: defaults of new documents and the splash switch, the reference
@@ -81,6 +82,7 @@ private:
     QLineEdit *m_copyright = nullptr;
 
     HtmlCheckOptionsPage *m_check = nullptr;
+    SpellingOptionsPage *m_spelling = nullptr;
 };
 
 // The Tools menu's "Možnosti...": the window opened modally over the active document.

@@ -1,5 +1,6 @@
 #include "platform/fileaccess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +84,11 @@ FileProblem typeProblem(const struct stat &st, qint64 limit)
 
 QString FileProblem::reason() const
 {
+    if (!safetyCopy.isEmpty()) {
+        FileProblem plain = *this;
+        plain.safetyCopy.clear();
+        return QStringLiteral("%1; původní obsah souboru je uložen v „%2“").arg(plain.reason(), safetyCopy);
+    }
     switch (kind) {
     case Kind::None: return QString();
     case Kind::System: return QStringLiteral("%1 (%2)").arg(czechFor(code), systemText(code));
@@ -126,6 +133,7 @@ FileBytes readRegularFile(const QString &path, qint64 limit, const FileProgress 
     if (const FileProblem problem = typeProblem(st, limit); !problem.ok())
         return fail(problem);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    result.stamp = FileStamp::fromStat(st);
 
     const qint64 expected = st.st_size;
     result.bytes.reserve(expected);
@@ -155,22 +163,162 @@ FileBytes readRegularFile(const QString &path, qint64 limit, const FileProgress 
     }
     if (progress && !progress(result.bytes.size(), result.bytes.size()))
         return fail({FileProblem::Kind::Cancelled});
+    result.changedWhileRead = FileStamp::ofDescriptor(fd) != result.stamp
+                              || !FileStamp::of(path).sameFileAs(result.stamp);
     ::close(fd);
     return result;
 }
 
-FileProblem replaceFile(const QString &path, const QByteArray &bytes, const FileProgress &progress)
+namespace {
+
+// Every extended attribute of the old file the new one can take (user.*, and the access lists
+// and security labels where the system allows); what it cannot take is left behind quietly.
+void copyAttributes(const QByteArray &from, int fd)
 {
+    ssize_t size = ::listxattr(from.constData(), nullptr, 0);
+    if (size <= 0)
+        return;
+    QByteArray names(size, Qt::Uninitialized);
+    size = ::listxattr(from.constData(), names.data(), size_t(names.size()));
+    if (size <= 0)
+        return;
+    QByteArray value;
+    for (const char *name = names.constData(); name < names.constData() + size; name += std::strlen(name) + 1) {
+        const ssize_t length = ::getxattr(from.constData(), name, nullptr, 0);
+        if (length < 0)
+            continue;
+        value.resize(length);
+        if (::getxattr(from.constData(), name, value.data(), size_t(value.size())) == length)
+            (void)::fsetxattr(fd, name, value.constData(), size_t(length), 0);
+    }
+}
+
+bool writeAll(int fd, const char *data, qint64 total, qint64 offset, int *code)
+{
+    qint64 done = 0;
+    while (done < total) {
+        const ssize_t put = ::pwrite(fd, data + done, size_t(std::min(kChunk, total - done)), offset + done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            *code = put < 0 ? errno : ENOSPC;
+            return false;
+        }
+        done += put;
+    }
+    return true;
+}
+
+// The old content beside the user's other files, before a write that cannot be undone by a
+// rename. Named after the file, never over another copy.
+FileProblem writeSafetyCopy(const QString &folder, const QString &path, const QByteArray &old,
+                            QString *copyPath)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return FileProblem::system(EACCES);
+    const QString name = QFileInfo(path).fileName();
+    QString target;
+    for (int n = 0;; ++n) {
+        target = QDir(folder).filePath(n == 0 ? name : QStringLiteral("%1.%2").arg(name).arg(n));
+        if (!QFileInfo::exists(target))
+            break;
+    }
+    const QByteArray encoded = QFile::encodeName(target);
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return FileProblem::system(errno);
+    int code = 0;
+    const bool written = writeAll(fd, old.constData(), old.size(), 0, &code)
+                         && (::fsync(fd) == 0 || (code = errno) == 0);
+    ::close(fd);
+    if (!written) {
+        ::unlink(encoded.constData());
+        return FileProblem::system(code);
+    }
+    *copyPath = target;
+    return {};
+}
+
+FileProblem writeInPlace(const QString &path, const QByteArray &bytes, const FileProgress &progress,
+                         const QString &safetyFolder, WriteInfo *info)
+{
+    const FileBytes old = readRegularFile(path);
+    if (!old.problem.ok())
+        return old.problem;
+    QString copy;
+    if (const FileProblem problem = writeSafetyCopy(safetyFolder, path, old.bytes, &copy); !problem.ok())
+        return problem;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int code = errno;
+        QFile::remove(copy);
+        return FileProblem::system(code);
+    }
+    // Put the old content back; the copy goes only when that worked.
+    const auto undo = [&](FileProblem problem) {
+        int ignored = 0;
+        if (writeAll(fd, old.bytes.constData(), old.bytes.size(), 0, &ignored)
+            && ::ftruncate(fd, old.bytes.size()) == 0 && ::fdatasync(fd) == 0)
+            QFile::remove(copy);
+        else
+            problem.safetyCopy = copy;
+        ::close(fd);
+        return problem;
+    };
+    const qint64 total = bytes.size();
+    for (qint64 done = 0; done < total;) {
+        if (progress && !progress(done, total))
+            return undo({FileProblem::Kind::Cancelled});
+        const qint64 want = std::min(kChunk, total - done);
+        int code = 0;
+        if (!writeAll(fd, bytes.constData() + done, want, done, &code))
+            return undo(FileProblem::system(code));
+        done += want;
+    }
+    if (progress && !progress(total, total))
+        return undo({FileProblem::Kind::Cancelled});
+    if (::ftruncate(fd, total) != 0 || ::fdatasync(fd) != 0)
+        return undo(FileProblem::system(errno));
+    if (info)
+        info->stamp = FileStamp::ofDescriptor(fd);
+    ::close(fd);
+    QFile::remove(copy);
+    return {};
+}
+
+} // namespace
+
+FileProblem replaceFile(const QString &path, const QByteArray &bytes, const FileProgress &progress,
+                        const QString &safetyFolder, WriteInfo *info)
+{
+    WriteInfo ignored;
+    if (!info)
+        info = &ignored;
+    *info = WriteInfo{};
     // A FIFO or a device chosen as the target would be replaced by a regular file.
     struct stat existing {};
-    if (::stat(QFile::encodeName(path).constData(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
         return typeProblem(existing, kMaxDocumentBytes);
+    // A new file under one of its names would leave the others with the old content.
+    if (exists && existing.st_nlink > 1 && !safetyFolder.isEmpty()) {
+        info->inPlace = WriteInfo::InPlace::HardLinks;
+        return writeInPlace(path, bytes, progress, safetyFolder, info);
+    }
     // QSaveFile writes the target of a symbolic link and takes over the old file's permission
     // bits; the owner, the group and the set-id bits are added here on the new file.
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return FileProblem::system(errno ? errno : EACCES);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int code = errno ? errno : EACCES;
+        // The folder refuses a new file, the file itself may still be written.
+        if (exists && !safetyFolder.isEmpty() && (code == EACCES || code == EPERM)
+            && ::access(QFile::encodeName(path).constData(), W_OK) == 0) {
+            info->inPlace = WriteInfo::InPlace::FolderRefused;
+            return writeInPlace(path, bytes, progress, safetyFolder, info);
+        }
+        return FileProblem::system(code);
+    }
     const int fd = file.handle();
     const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
     struct stat old {};
@@ -190,6 +338,7 @@ FileProblem replaceFile(const QString &path, const QByteArray &bytes, const File
         if (!groupKept)
             mode &= ~mode_t(S_ISGID);
         (void)::fchmod(fd, mode);
+        copyAttributes(target, fd);
     }
 
     const qint64 total = bytes.size();
@@ -222,6 +371,8 @@ FileProblem replaceFile(const QString &path, const QByteArray &bytes, const File
         file.cancelWriting();
         return FileProblem::system(code);
     }
+    // The new file is the one renamed into place: same inode, same time.
+    info->stamp = FileStamp::ofDescriptor(fd);
     errno = 0;
     if (!file.commit())
         return FileProblem::system(errno ? errno : EIO);
@@ -240,12 +391,13 @@ bool isReadOnlyFile(const QFileInfo &info)
 
 } // namespace
 
-FileProblem writeOwnFile(const QString &path, const QByteArray &bytes, const FileProgress &progress)
+FileProblem writeOwnFile(const QString &path, const QByteArray &bytes, const FileProgress &progress,
+                         const QString &safetyFolder, WriteInfo *info)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
+    const QFileInfo file(path);
+    if (file.isDir())
         return FileProblem{FileProblem::Kind::Folder};
-    if (isReadOnlyFile(info))
+    if (isReadOnlyFile(file))
         return FileProblem::system(EACCES);
-    return replaceFile(path, bytes, progress);
+    return replaceFile(path, bytes, progress, safetyFolder, info);
 }

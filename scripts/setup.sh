@@ -16,6 +16,7 @@ packages=(
   libtidy-dev tidy
   libuchardet-dev
   zlib1g-dev
+  libhunspell-dev hunspell-cs hunspell-en-us
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -123,6 +123,13 @@ QString ProgramFolder::recoveryFolder()
     return folder;
 }
 
+QString ProgramFolder::safetyCopyFolder()
+{
+    return g_root.isEmpty()
+               ? userFolder(QStandardPaths::GenericDataLocation) + QStringLiteral("/safety-copies")
+               : path(QStringLiteral("safety-copies"));
+}
+
 QString ProgramFolder::trustFile(const QString &name)
 {
     if (!g_root.isEmpty())

@@ -39,6 +39,8 @@ public:
     static QString trustFile(const QString &name);
     // Where unsaved documents are kept for crash recovery (created on demand).
     static QString recoveryFolder();
+    // Where a file's old content is kept while the file is overwritten in place (not made here).
+    static QString safetyCopyFolder();
 
 private:
     static QString userFolder(int standardLocation);

@@ -92,6 +92,11 @@ inline constexpr SettingKey HtmlCheckWrapColumn{"HtmlCheck", "WrapColumn", "0", 
 inline constexpr SettingKey HtmlCheckKeys[] = {HtmlCheckXhtml, HtmlCheckIndentSpaces, HtmlCheckAccessibility,
                                                HtmlCheckWrapColumn};
 
+// Spelling: on for every window or off, and the language of text no lang attribute names.
+inline constexpr SettingKey SpellingEnabled{"Spelling", "Enabled", "True", T::Bool};
+inline constexpr SettingKey SpellingLanguage{"Spelling", "Language", "cs"};
+inline constexpr SettingKey SpellingKeys[] = {SpellingEnabled, SpellingLanguage};
+
 template <std::size_t... N>
 constexpr std::array<SettingKey, (N + ...)> joinKeys(const SettingKey (&...tables)[N])
 {
@@ -106,7 +111,8 @@ constexpr std::array<SettingKey, (N + ...)> joinKeys(const SettingKey (&...table
 }
 
 // Every key, for checks over the whole table: a new section's table joins here.
-inline constexpr auto AllKeys = joinKeys(MainKeys, ApplicationKeys, EditorKeys, SessionKeys, UserKeys, HtmlCheckKeys);
+inline constexpr auto AllKeys = joinKeys(MainKeys, ApplicationKeys, EditorKeys, SessionKeys, UserKeys, HtmlCheckKeys,
+                                          SpellingKeys);
 
 // The stored text as it is (the default when the file, section or key is missing).
 QString read(const SettingKey &k);

@@ -5,6 +5,8 @@
 // kill, html and big (a large document first) say "ready" once every edit is on disk; term and
 // rich-term (the window under an .rtf name) say "typed" at once, with nothing waited for,
 // and end on SIGTERM the way the program does.
+//   recovery_victim <folder> <file> open
+// opens the file, types "ž" at its start and says "ready" once that is on disk.
 //   recovery_victim <folder> - restore
 // restores what a previous run left ("Obnovit vybrané") and says "restored" at once.
 #include "app/documentfiles.h"
@@ -53,6 +55,18 @@ int main(int argc, char **argv)
         });
         RecoveryGuard::offer(frame, ProgramFolder::recoveryFolder());
         say("restored");
+        return app.exec();
+    }
+
+    if (mode == QLatin1String("open")) {
+        if (!frame.files().openPath(QString::fromLocal8Bit(argv[2])))
+            return 3;
+        frmDoc *opened = frame.ActiveForm();
+        opened->rtbText()->setSelStart(0);
+        QTest::sendKeyEvent(QTest::Click, opened->rtbText(), Qt::Key_unknown, QStringLiteral("ž"),
+                            Qt::NoModifier);
+        frame.recovery().flush();
+        say("ready");
         return app.exec();
     }
 

@@ -5,9 +5,14 @@
 #include "app/frmmdi.h"
 #include "settings/programfolder.h"
 #include "editor/frmdoc.h"
+#include "app/statuspanels.h"
+#include "editor/documentsearch.h"
 #include "editor/richtextbox.h"
+#include "editor/richtextsearchtarget.h"
 #include "support/framefixture.h"
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -17,10 +22,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -369,3 +376,188 @@ TEST_F(FileSafetyTest, CancelledLargeOpenAndSaveLoseNothing)
 }
 
 } // namespace
+
+// Text put in by an accessibility client (a screen reader, dictation) is a change like a key:
+// the window is modified and closing asks. Undoing back to the saved text is unmodified again.
+TEST_F(FileSafetyTest, ModifiedMarkerFollowsEveryChangeAndTheUndoHistory)
+{
+    const QString path = put(QStringLiteral("diktat.htm"), "abc\ndef\n");
+    frmDoc *doc = open(path);
+    ASSERT_FALSE(doc->isModified());
+    RichTextBox *box = doc->rtbText();
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(box->view());
+    ASSERT_TRUE(reader && reader->editableTextInterface());
+
+    reader->editableTextInterface()->insertText(4, QStringLiteral("Nadiktováno "));
+    EXPECT_EQ(box->Text(), QStringLiteral("abc\r\nNadiktováno def\r\n"));
+    EXPECT_TRUE(doc->isModified());
+    doc->Undo();
+    EXPECT_EQ(box->Text(), QStringLiteral("abc\r\ndef\r\n"));
+    EXPECT_FALSE(doc->isModified()) << "undone to the saved text";
+    doc->Redo();
+    EXPECT_TRUE(doc->isModified());
+
+    // A deletion by the client: the removed text is gone before anyone hears of it, so it
+    // cannot be undone, but the window knows it is modified and the save keeps the line ends.
+    reader->editableTextInterface()->deleteText(0, 4);
+    EXPECT_EQ(box->Text(), QStringLiteral("Nadiktováno def\r\n"));
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_FALSE(doc->history().canUndo());
+    m_fake->messages.clear();
+    m_fake->messageAnswers.enqueue(Answer::No);
+    frame().files().CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(m_fake->messages.isEmpty()) << "closed without asking";
+    EXPECT_TRUE(m_fake->messages.first().text.contains(QStringLiteral("uložit")));
+
+    // Typed, saved, typed again and undone: back at the saved point, closing asks nothing.
+    doc = open(path);
+    QTest::keyClicks(box = doc->rtbText(), QStringLiteral("xy"));
+    ASSERT_TRUE(frame().files().SaveDocument());
+    QTest::keyClicks(box, QStringLiteral("z"));
+    EXPECT_TRUE(doc->isModified());
+    doc->Undo();
+    EXPECT_FALSE(doc->isModified());
+    doc->Undo();
+    EXPECT_TRUE(doc->isModified()) << "undone past the save";
+    doc->Redo();
+    EXPECT_FALSE(doc->isModified());
+    m_fake->messages.clear();
+    frame().files().CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+    EXPECT_TRUE(frame().documents().isEmpty());
+}
+
+// A hard link is the same file: it brings the open window forward, and a save reaches both
+// names (written in place, with a note in the status bar).
+TEST_F(FileSafetyTest, AFileIsKnownByItsDeviceAndInodeAndHardLinksStayOne)
+{
+    const QString path = put(QStringLiteral("jeden.htm"), "obsah\n");
+    const QString link = m_folder.filePath(QStringLiteral("druhy-nazev.htm"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    frmDoc *doc = open(path);
+    EXPECT_TRUE(frame().files().openPath(link));
+    EXPECT_EQ(frame().ActiveForm(), doc);
+    EXPECT_EQ(frame().documents().size(), 1);
+
+    doc->rtbText()->setSelStart(0);
+    QTest::keyClicks(doc->rtbText()->focusProxy(), QStringLiteral("novy "));
+    EXPECT_TRUE(frame().files().SaveDocument());
+    EXPECT_EQ(disk(path), QByteArray("novy obsah\n"));
+    EXPECT_EQ(disk(link), QByteArray("novy obsah\n"));
+    EXPECT_TRUE(frame().statusPanels()->currentMessage().contains(QStringLiteral("pevné odkazy")))
+        << frame().statusPanels()->currentMessage().toStdString();
+    EXPECT_TRUE(QDir(ProgramFolder::safetyCopyFolder()).entryList(QDir::Files).isEmpty())
+        << "the safety copy stays only when the write failed";
+}
+
+// Another program writes the file while the progress window reads it: the window was
+// stamped before the reading, so the change is asked about at once, and Ctrl+S asks too.
+TEST_F(FileSafetyTest, AChangeWhileOpeningIsAskedAboutLikeAnyOther)
+{
+    QByteArray bytes;
+    while (bytes.size() < FileProgressWindow::kShowFrom + 1024)
+        bytes += "<p>Řádek, který se právě čte.</p>\n";
+    const QString path = put(QStringLiteral("cteny.htm"), bytes);
+    QByteArray changed = bytes;
+    changed.replace("právě", "jinak, jiným programem,"); // another size: seen however coarse the clock
+    bool written = false;
+    auto *poll = new QTimer(&frame());
+    QObject::connect(poll, &QTimer::timeout, poll, [&] {
+        auto *progress = frame().findChild<QProgressDialog *>(QStringLiteral("dlgFileProgress"));
+        if (!progress || !progress->labelText().startsWith(QStringLiteral("Otevírání")))
+            return;
+        QFile f(path); // the same file, rewritten where it stands
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(changed);
+        f.close();
+        written = true;
+        poll->stop();
+    });
+    poll->start(0);
+    m_fake->messageAnswers.enqueue(Answer::No); // keep the text as read
+    frmDoc *doc = open(path);
+    ASSERT_TRUE(written) << "the file was read before the poll saw the window";
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("změněn jiným programem"))) << lastMessage().toStdString();
+    EXPECT_TRUE(doc->isModified());
+
+    m_fake->messages.clear();
+    m_fake->messageAnswers.enqueue(Answer::No);
+    EXPECT_FALSE(frame().files().SaveDocument());
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("mezitím změněn")));
+    EXPECT_EQ(disk(path), changed);
+}
+
+// A long file with ends in blocks: typing spread over it, an Enter and a Replace All through
+// the window; every line the user did not touch keeps its end on saving.
+TEST_F(FileSafetyTest, SpreadEditsKeepTheEndsOfEveryUntouchedLine)
+{
+    constexpr int kLines = 400000;
+    QByteArray bytes;
+    std::vector<QByteArray> lines;
+    std::vector<QByteArray> ends;
+    for (int i = 0; i < kLines; ++i) {
+        lines.push_back("radek " + QByteArray::number(i) + (i % 40 == 7 ? " znacka" : ""));
+        ends.push_back((i / 997) % 3 == 1 ? "\n" : "\r\n");
+        bytes += lines.back() + ends.back();
+    }
+    const QString path = put(QStringLiteral("dlouhy.htm"), bytes);
+    frmDoc *doc = open(path);
+    ASSERT_TRUE(doc);
+    RichTextBox *box = doc->rtbText();
+    QWidget *keys = box->focusProxy();
+    for (int k = 0; k < 30; ++k) {
+        const int line = 1500 + k * 13291;
+        box->setSelStart(box->lineIndex(line));
+        QTest::keyClick(keys, Qt::Key_X);
+        lines[size_t(line)].prepend('x');
+    }
+    const int enterLine = 1100; // in an LF block
+    box->setSelStart(box->lineIndex(enterLine + 1) - 2);
+    QTest::keyClick(keys, Qt::Key_Return);
+    lines.insert(lines.begin() + enterLine + 1, QByteArray());
+    ends.insert(ends.begin() + enterLine + 1, "\r\n");
+    {
+        RichTextSearchTarget target(*box);
+        box->setSelStart(0);
+        EXPECT_EQ(DocumentSearch(target).replaceAll(QStringLiteral(" znacka"),
+                                                    QStringLiteral(" ZNA\r\nCKA"), true),
+                  kLines / 40);
+    }
+    QByteArray expected;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        expected += line.endsWith(" znacka") ? line.chopped(7) + " ZNA\r\nCKA" + ends[i] : line + ends[i];
+    }
+    ASSERT_TRUE(frame().files().SaveDocument());
+    const QByteArray saved = disk(path);
+    ASSERT_EQ(saved.size(), expected.size());
+    EXPECT_TRUE(saved == expected) << "first difference at byte "
+                                   << std::mismatch(expected.begin(), expected.end(), saved.begin()).first - expected.begin();
+}
+
+// Undo and redo give back the very line ends their step took or made, so a line deleted by
+// mistake and brought back keeps its own end.
+TEST_F(FileSafetyTest, UndoGivesBackTheLineEndsItTook)
+{
+    const QString path = put(QStringLiteral("zpet.htm"), "a\r\nb\nc\r\nd\r\n");
+    frmDoc *doc = open(path);
+    RichTextBox *box = doc->rtbText();
+    box->setSelStart(3); // the whole line "b" with its LF
+    box->setSelLength(3);
+    QTest::keyClick(box->focusProxy(), Qt::Key_Delete);
+    box->setSelStart(0);
+    box->setSelLength(6); // "a", "c" and their ends, pasted over by three lines of a CR file
+    box->setSelText(QStringLiteral("x\ry\rz\r"));
+    EXPECT_EQ(box->Text(), QStringLiteral("x\r\ny\r\nz\r\nd\r\n"));
+    doc->Undo();
+    doc->Undo();
+    EXPECT_EQ(box->Text(), QStringLiteral("a\r\nb\r\nc\r\nd\r\n"));
+    ASSERT_TRUE(frame().files().SaveDocument());
+    EXPECT_EQ(disk(path), QByteArray("a\r\nb\nc\r\nd\r\n"));
+    doc->Redo();
+    ASSERT_TRUE(frame().files().SaveDocument());
+    EXPECT_EQ(disk(path), QByteArray("a\r\nc\r\nd\r\n"));
+}

@@ -343,3 +343,52 @@ TEST_F(RecoveryTest, AnOfferedCopyStaysUntilTheRestoredWindowsCopyIsOnDisk)
 }
 
 } // namespace
+
+// A Windows-1250 file with CR LF, modified when the program was killed, then changed by another
+// program: the restored window still knows the file's form and stamp. Saving asks about the
+// change on disk; No leaves the other program's bytes alone, Yes writes the file's own form.
+TEST_F(RecoveryTest, ARestoredFileKeepsItsFormAndNoticesAChangeOnDisk)
+{
+    const QString path = QDir(m_folder.path()).filePath(QStringLiteral("stránka.htm"));
+    const auto write = [&path](const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const auto disk = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    write("<p>P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2</p>\r\n<p>\xE8\x9A\r\n");
+    QProcess victim;
+    startVictim(victim, {path, QStringLiteral("open")}, "ready");
+    kill(victim, SIGKILL);
+    const QByteArray theirs("<p>Jiný program zapsal tohle.</p>\n");
+    write(theirs);
+
+    startAndAnswer("cbRestore");
+    ASSERT_EQ(m_frame->documents().size(), 1);
+    frmDoc *doc = m_frame->documents().first();
+    EXPECT_EQ(doc->caption(), path);
+    EXPECT_EQ(doc->rtbText()->Text(), QStringLiteral("ž<p>Příliš žluťoučký kůň</p>\r\n<p>čš\r\n"));
+    EXPECT_EQ(doc->format().encoding, TextEncoding::Windows1250);
+    EXPECT_TRUE(doc->isModified());
+
+    m_fake->messages.clear();
+    m_fake->messageAnswers.enqueue(Services::Answer::No);
+    m_frame->files().checkOnDisk(doc); // what activating the window does
+    ASSERT_FALSE(m_fake->messages.isEmpty());
+    EXPECT_TRUE(m_fake->messages.last().text.contains(QStringLiteral("změněn jiným programem")));
+    m_fake->messages.clear();
+    m_fake->messageAnswers.enqueue(Services::Answer::No);
+    EXPECT_FALSE(m_frame->files().SaveDocument());
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_TRUE(m_fake->messages.last().text.contains(QStringLiteral("mezitím změněn")));
+    EXPECT_EQ(m_fake->messages.last().buttons, Services::Buttons::YesNoDefaultNo);
+    EXPECT_EQ(disk(), theirs);
+    EXPECT_TRUE(doc->isModified());
+
+    m_fake->messageAnswers.enqueue(Services::Answer::Yes);
+    EXPECT_TRUE(m_frame->files().SaveDocument());
+    EXPECT_EQ(disk(), QByteArray("\x9E<p>P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2</p>\r\n<p>\xE8\x9A\r\n"));
+}

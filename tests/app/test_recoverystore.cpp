@@ -2,6 +2,7 @@
 #include "app/recoveryjournal.h"
 #include "app/recoverystore.h"
 #include "app/runlock.h"
+#include "editor/documentorigin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,6 +64,46 @@ TEST(RecoveryFile, ReplaysEditsOntoTheSnapshotExactly)
     EXPECT_FALSE(content->rich);
     EXPECT_EQ(content->meta.value(QStringLiteral("caption")), QStringLiteral("/home/eva/stránka.htm"));
     EXPECT_EQ(content->text, expected);
+}
+
+// The document's origin rides along in the copy; its line-end table, written when the file
+// was read, follows the edits after it, as the window's own table did.
+TEST(RecoveryFile, TheOriginsLineEndsFollowTheEditsAfterIt)
+{
+    const ReadResult read = decodeDocumentBytes("a\nb\r\nc\nd\r\n");
+    DocumentOrigin origin = DocumentOrigin::ofRead(read);
+    origin.stamp = FileStamp::of(QCoreApplication::applicationFilePath());
+    const std::vector<Edit> edits = {
+        {0, 0, QStringLiteral("x")},             // xa|b|c|d
+        {2, 0, QStringLiteral("\r\nnew")},       // Enter at the end of the first line, then text
+        {12, 3, QString()},                      // the "c" line removed
+        {4, 0, QStringLiteral("1\r\n2\r\n")},    // two lines pasted
+    };
+    QString text = read.text;
+    LineEnds expected = origin.format.lineEnds;
+    const LineEnds::Form newForm = origin.format.newBreakForm();
+    for (const Edit &e : edits) {
+        const QString gone = text.mid(e.position, e.removed);
+        text.replace(e.position, e.removed, e.inserted);
+        const qsizetype after = e.position + e.inserted.size();
+        expected.edit(LineEnds::countBreaks(QStringView(text).left(e.position)), gone, e.inserted, newForm,
+                      after >= text.size() || text.at(after) == u'\r');
+    }
+    QByteArray bytes = RecoveryFile::header()
+                       + RecoveryFile::metaRecord({{RecoveryFile::kOrigin, origin.toText()}})
+                       + RecoveryFile::snapshotRecord(read.text, true);
+    for (const Edit &e : edits)
+        bytes += RecoveryFile::editRecord(e.position, e.removed, e.inserted);
+    const auto content = RecoveryFile::parse(bytes);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->text, text);
+    const auto restored = DocumentOrigin::parse(content->meta.value(RecoveryFile::kOrigin));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->format.lineEnds.toText(), expected.toText());
+    EXPECT_EQ(restored->format.encoding, origin.format.encoding);
+    EXPECT_EQ(restored->stamp, origin.stamp);
+    EXPECT_EQ(*encodeDocumentText(text, restored->format), *encodeDocumentText(text, DocumentFormat{read.format.encoding, read.format.crlf, expected}));
+    EXPECT_EQ(*encodeDocumentText(text, restored->format), QByteArray("xa\n1\n2\nnew\nb\r\nd\r\n"));
 }
 
 TEST(RecoveryFile, ATornOrDamagedLastRecordIsDroppedAndTheRestReplayed)

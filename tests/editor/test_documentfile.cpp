@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,122 @@ TEST_F(DocumentFileTest, BreaksTheUserLeftAloneKeepTheirForm)
         ASSERT_TRUE(written.ok);
         EXPECT_EQ(disk(path), c.saved);
     }
+}
+
+namespace {
+
+// A document's text with its line-end table kept edit by edit, as the document window keeps it.
+struct TrackedText
+{
+    QString text;
+    DocumentFormat format;
+
+    void replace(qsizetype from, qsizetype removed, const QString &inserted)
+    {
+        const QString gone = text.mid(from, removed);
+        text.replace(from, removed, inserted);
+        const qsizetype after = from + inserted.size();
+        const bool atLineEnd = after >= text.size() || text.at(after) == u'\r' || text.at(after) == u'\n';
+        format.lineEnds.edit(LineEnds::countBreaks(QStringView(text).left(from)), gone, inserted,
+                             format.newBreakForm(), atLineEnd);
+    }
+    QByteArray saved() const
+    {
+        return *encodeDocumentText(text, format);
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentFileTest, EditedBreakTableKeepsEveryUntouchedEnd)
+{
+    struct Edit
+    {
+        qsizetype from;
+        qsizetype removed;
+        const char *inserted;
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        std::vector<Edit> edits;
+        QByteArray saved;
+    } rows[] = {
+        {"Enter at the end of an LF line keeps its LF", "a\r\nb\nc\r\nd\r\n", {{4, 0, "\r\n"}},
+         "a\r\nb\n\r\nc\r\nd\r\n"},
+        {"Enter at the start of a line", "a\nb\r\nc\r\n", {{3, 0, "\r\n"}}, "a\n\r\nb\r\nc\r\n"},
+        {"a whole line removed", "a\r\nb\nc\r\n", {{3, 0, ""}, {3, 3, ""}}, "a\r\nc\r\n"},
+        {"a line removed with the break before it", "a\r\nb\nc\r\n", {{1, 3, ""}}, "a\r\nc\r\n"},
+        {"two lines joined keep the later break", "a\rb\nc\n", {{1, 2, ""}}, "ab\nc\n"},
+        {"pasted lines take the main form", "a\rb\rc\n", {{3, 0, "x\r\ny\r\n"}}, "a\rx\ry\rb\rc\n"},
+        {"lines replaced one for one keep their ends", "a\nb\r\nc\n", {{0, 7, "A\r\nB\r\nC"}}, "A\nB\r\nC\n"},
+        {"a rewrite of the whole text keeps the ends of equal lines", "1\n2\r\n3\n4\n",
+         {{0, 12, "1\r\n2\r\nnew\r\n3\r\n4\r\n"}}, "1\n2\r\nnew\r\n3\n4\n"},
+        {"typing far apart, then deleting the typed break again", "a\nb\r\nc\nd\r\n",
+         {{0, 0, "x"}, {10, 0, "y"}, {5, 0, "\r\n"}, {5, 2, ""}}, "xa\nb\r\nc\nyd\r\n"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const ReadResult read = decodeDocumentBytes(row.bytes);
+        TrackedText doc{read.text, read.format};
+        for (const Edit &e : row.edits)
+            doc.replace(e.from, e.removed, QString::fromLatin1(e.inserted));
+        EXPECT_EQ(doc.saved(), row.saved);
+    }
+}
+
+// Many edits spread over a long file with ends in blocks: the old line matching gave up past a
+// budget and turned the ends of untouched lines into the main form. The lines are edited in a
+// list (the text of 400,000 lines would cost a copy per edit); the table hears of each edit
+// as the window tells it.
+TEST_F(DocumentFileTest, SpreadEditsAndAReplaceAllKeepTheEndsOfUntouchedLines)
+{
+    constexpr int kLines = 400000;
+    QByteArray bytes;
+    std::vector<QString> lines;
+    std::vector<QByteArray> ends;
+    for (int i = 0; i < kLines; ++i) {
+        lines.push_back(QStringLiteral("line %1%2").arg(i).arg(i % 40 == 0 ? QStringLiteral(" mark") : QString()));
+        ends.push_back((i / 1000) % 5 == 1 || (i / 1000) % 5 == 3 ? "\n" : "\r\n");
+        bytes += lines.back().toLatin1() + ends.back();
+    }
+    DocumentFormat format = decodeDocumentBytes(bytes).format;
+    const LineEnds::Form newForm = format.newBreakForm();
+    ASSERT_EQ(newForm, LineEnds::Form::CrLf);
+    // 30 letters typed at the start of lines spread over the file.
+    for (int k = 0; k < 30; ++k) {
+        const int line = 1003 + k * 13301;
+        lines[size_t(line)].prepend(u'x');
+        format.lineEnds.edit(line, QString(), QStringLiteral("x"), newForm, false);
+    }
+    // One Enter at the end of a line of an LF block.
+    const int enterLine = 3500;
+    format.lineEnds.edit(enterLine, QString(), QStringLiteral("\r\n"), newForm, true);
+    lines.insert(lines.begin() + enterLine + 1, QString());
+    ends.insert(ends.begin() + enterLine + 1, "\r\n");
+    // Replace All on 10,000 lines, each replacement adding a line, from the top as it runs.
+    int added = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].endsWith(QStringLiteral(" mark")))
+            continue;
+        format.lineEnds.edit(qsizetype(i) + added, QStringLiteral(" mark"), QStringLiteral(" MA\r\nRK"), newForm, true);
+        ++added;
+    }
+    ASSERT_EQ(added, kLines / 40);
+    QString text;
+    QByteArray expected;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        const bool marked = line.endsWith(QStringLiteral(" mark"));
+        text += (marked ? line.chopped(5) + QStringLiteral(" MA\r\nRK") : line) + QStringLiteral("\r\n");
+        // The new break takes the main form; the line's own end stays behind the new line.
+        expected += (marked ? line.chopped(5).toLatin1() + " MA\r\nRK" : line.toLatin1()) + ends[i];
+    }
+    const QByteArray saved = *encodeDocumentText(text, format);
+    ASSERT_EQ(saved.size(), expected.size());
+    EXPECT_TRUE(saved == expected) << "first difference at byte "
+                                   << std::mismatch(expected.begin(), expected.end(), saved.begin()).first - expected.begin();
 }
 
 TEST_F(DocumentFileTest, LaterSavesStillKeepTheBreaks)

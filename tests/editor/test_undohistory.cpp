@@ -330,4 +330,41 @@ TEST(UndoHistory, ChangeReturnsTheRunEndingBeforeStartSearch)
     }
 }
 
+// The saved state is a point in the history: undoing or redoing to it is unmodified again,
+// and it is lost once a new change replaces the redo history it was in.
+TEST(UndoHistory, CleanPointFollowsUndoAndRedo)
+{
+    struct Step
+    {
+        char op;    // 't' type a letter, 's' save (clean here), 'm' marked modified, 'u' undo, 'r' redo
+        bool clean; // afterwards
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<Step> steps;
+    } rows[] = {
+        {"saved, typed, undone", {{'s', true}, {'t', false}, {'t', false}, {'u', false}, {'u', true}, {'r', false}}},
+        {"undone past the save, redone to it", {{'t', false}, {'t', false}, {'s', true}, {'u', false}, {'u', false}, {'r', false}, {'r', true}}},
+        {"a new change after undoing past the save loses it", {{'t', false}, {'s', true}, {'u', false}, {'t', false}, {'u', false}, {'r', false}}},
+        {"marked modified has no clean point", {{'t', false}, {'s', true}, {'m', false}, {'t', false}, {'u', false}}},
+        {"never saved", {{'t', false}, {'u', false}}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Doc d;
+        d.open(QStringLiteral("abc"));
+        for (const Step &step : row.steps) {
+            switch (step.op) {
+            case 't': d.put(d.selStart, 0, QStringLiteral("x")); break;
+            case 's': d.history.markClean(); break;
+            case 'm': d.history.forgetClean(); break;
+            case 'u': d.apply(d.history.undo()); break;
+            case 'r': d.apply(d.history.redo()); break;
+            }
+            EXPECT_EQ(d.history.isClean(), step.clean) << "after " << step.op;
+        }
+    }
+}
+
 } // namespace

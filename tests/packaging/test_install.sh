@@ -42,5 +42,6 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 grep -q "libqt6widgets6" <<<"$depends" && grep -q "libcurl" <<<"$depends" || fail "package dependencies incomplete"
 grep -q "qt6-translations-l10n" <<<"$depends" || fail "Qt's Czech translations are not a dependency"
+grep -q "hunspell-cs" <<<"$depends" && grep -q "hunspell-en-us" <<<"$depends" || fail "spelling dictionaries missing from the dependencies"
 dpkg-deb -x "$deb" "$work/root"
 check_installed "$work/root/usr"

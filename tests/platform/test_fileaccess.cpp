@@ -8,12 +8,15 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -224,4 +227,160 @@ TEST_F(FileAccessTest, NoFifoOrDeviceIsReplacedByASave)
         EXPECT_FALSE(S_ISREG(st.st_mode));
     }
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
+}
+
+namespace {
+
+// Runs `work` in a child process as the user nobody (root writes into any folder), or here
+// when the test is not root. Its answer is the child's exit status.
+int asOrdinaryUser(const std::function<int()> &work)
+{
+    if (::geteuid() != 0)
+        return work();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(99);
+        ::_exit(work());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+QStringList userAttributes(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray names(4096, '\0');
+    const ssize_t size = ::listxattr(name.constData(), names.data(), size_t(names.size()));
+    QStringList found;
+    for (qsizetype at = 0; size > 0 && at < size; at += qstrlen(names.constData() + at) + 1) {
+        const QByteArray attribute(names.constData() + at);
+        if (!attribute.startsWith("user."))
+            continue;
+        QByteArray value(256, '\0');
+        const ssize_t length = ::getxattr(name.constData(), attribute.constData(), value.data(), size_t(value.size()));
+        found << QString::fromUtf8(attribute + '=' + value.left(std::max<ssize_t>(length, 0)));
+    }
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+// A writable file in a folder that refuses a new file, and a file with two names: both are
+// written in place, after a copy of the old content that goes once the write succeeded.
+TEST_F(FileAccessTest, FilesThatCannotBeReplacedAreWrittenInPlaceAfterASafetyCopy)
+{
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755); // reachable for the other user
+    const QString folder = file("jen-cteni");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/sdileny.htm");
+    put(path, "stary obsah souboru");
+    const QString safety = file("kopie");
+    ASSERT_TRUE(QDir().mkpath(safety));
+    ::chmod(QFile::encodeName(path).constData(), 0666);
+    ::chmod(QFile::encodeName(safety).constData(), 0777);
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    const int answer = asOrdinaryUser([&] {
+        WriteInfo info;
+        const FileProblem problem = replaceFile(path, "novy", {}, safety, &info);
+        if (!problem.ok())
+            return 10 + problem.code % 100;
+        return info.inPlace == WriteInfo::InPlace::FolderRefused && info.stamp == FileStamp::of(path) ? 0 : 2;
+    });
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(disk(path), QByteArray("novy"));
+    EXPECT_TRUE(QDir(safety).entryList(QDir::Files).isEmpty());
+
+    // Two names: both see the new content; a cancel half way puts the old content back.
+    const QString second = file("druhy-nazev.htm");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+    WriteInfo info;
+    const QByteArray big(3 * 1024 * 1024, 'v');
+    int calls = 0;
+    EXPECT_EQ(replaceFile(second, big, [&](qint64, qint64) { return ++calls < 2; }, safety, &info).kind,
+              Kind::Cancelled);
+    EXPECT_EQ(disk(path), QByteArray("novy"));
+    EXPECT_TRUE(QDir(safety).entryList(QDir::Files).isEmpty());
+    ASSERT_TRUE(replaceFile(second, "oba nazvy", {}, safety, &info).ok());
+    EXPECT_EQ(info.inPlace, WriteInfo::InPlace::HardLinks);
+    EXPECT_EQ(disk(path), QByteArray("oba nazvy"));
+    EXPECT_EQ(disk(second), QByteArray("oba nazvy"));
+    EXPECT_TRUE(QDir(safety).entryList(QDir::Files).isEmpty());
+
+
+    // A write failing half way (the file size limit, as a full disk) puts the old content back.
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &before);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1024 * 1024 + 17;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const FileProblem failed = replaceFile(second, big, {}, safety, &info);
+    setrlimit(RLIMIT_FSIZE, &old);
+    sigaction(SIGXFSZ, &before, nullptr);
+    EXPECT_EQ(failed.code, EFBIG);
+    EXPECT_EQ(disk(path), QByteArray("oba nazvy"));
+    EXPECT_TRUE(QDir(safety).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(FileAccessTest, ExtendedAttributesGoWithTheNewFile)
+{
+    const QString path = file("stazeny.htm");
+    put(path, "old");
+    const QByteArray name = QFile::encodeName(path);
+    if (::setxattr(name.constData(), "user.xdg.origin.url", "https://example.org/a", 21, 0) != 0)
+        GTEST_SKIP() << "this file system keeps no user attributes";
+    ASSERT_EQ(::setxattr(name.constData(), "user.poznamka", "\xC4\x8D", 2, 0), 0);
+    struct stat before {};
+    ::stat(name.constData(), &before);
+    ASSERT_TRUE(replaceFile(path, "new").ok());
+    struct stat after {};
+    ::stat(name.constData(), &after);
+    EXPECT_NE(before.st_ino, after.st_ino) << "replaced by a new file, as usual";
+    EXPECT_EQ(userAttributes(path), (QStringList{QStringLiteral("user.poznamka=č"),
+                                                 QStringLiteral("user.xdg.origin.url=https://example.org/a")}));
+}
+
+// The stamp is the opened file's before the first byte is read; a write or a replacement
+// during the reading is noticed.
+TEST_F(FileAccessTest, AChangeDuringTheReadIsNoticed)
+{
+    const QString path = file("cteny.htm");
+    const QByteArray bytes(3 * 1024 * 1024, 'a');
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        bool noticed;
+    } rows[] = {
+        {"nothing", [] {}, false},
+        {"written where it stands", [&] { put(path, QByteArray(3 * 1024 * 1024 + 1, 'b')); }, true},
+        {"replaced under its name", [&] {
+             put(path + QStringLiteral(".new"), "jiny");
+             QFile::remove(path);
+             QFile::rename(path + QStringLiteral(".new"), path);
+         }, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        put(path, bytes);
+        const FileStamp before = FileStamp::of(path);
+        bool changed = false;
+        const FileBytes read = readRegularFile(path, kMaxDocumentBytes, [&](qint64 done, qint64) {
+            if (done > 0 && !changed) {
+                changed = true;
+                row.change();
+            }
+            return true;
+        });
+        ASSERT_TRUE(read.problem.ok());
+        EXPECT_EQ(read.stamp, before);
+        EXPECT_EQ(read.changedWhileRead, row.noticed);
+    }
 }
