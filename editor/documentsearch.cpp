@@ -77,21 +77,25 @@ bool DocumentSearch::search(SearchSlot slot)
     return found >= 0;
 }
 
+bool DocumentSearch::selectionMatches(const LineMatcher &regex, QString *filled) const
+{
+    const qint64 at = m_target.selStart();
+    const int line = m_target.lineOf(at);
+    const qint64 offset = at - m_target.lineStart(line);
+    const auto m = regex.firstFrom(m_target.lineText(line), offset, filled);
+    return m && m->start == offset && m->length == m_target.selLength();
+}
+
 void DocumentSearch::replaceSelection(const QString &with, int direction, const LineMatcher *regex)
 {
     if (m_target.selLength() == 0)
         return;
     const qint64 at = m_target.selStart();
     QString replacement = with;
-    if (regex) {
-        // Filled in only when the selection is what the expression found here.
-        const int line = m_target.lineOf(at);
-        const qint64 offset = at - m_target.lineStart(line);
-        QString filled;
-        const auto m = regex->firstFrom(m_target.lineText(line), offset, &filled);
-        if (m && m->start == offset && m->length == m_target.selLength())
-            replacement = filled;
-    }
+    QString filled;
+    // Filled in only when the selection is what the expression found here.
+    if (regex && selectionMatches(*regex, &filled))
+        replacement = TextSearch::normalizedBreaks(filled);
     m_target.replace(at, m_target.selLength(), replacement);
     if (direction != 1)
         m_target.select(at, 0);
@@ -141,32 +145,40 @@ qint64 DocumentSearch::replaceAll(const LineMatcher &regex)
     qint64 keptFrom = -1;
     qint64 keptTo = -1;
     m_target.beginBatch();
-    if (m_target.selLength() > 0) {
+    // A selection the expression did not find is not a match to fill in: it stays as it is.
+    if (m_target.selLength() > 0 && selectionMatches(regex, nullptr)) {
         keptFrom = m_target.selStart();
         replaceSelection(regex.query().replacement, 1, &regex);
         keptTo = m_target.selStart();
         ++count;
     }
-    qint64 from = 0;
-    while (from <= m_target.textLength()) {
-        const Hit hit = regexForward(regex, from);
-        if (hit.at < 0)
-            break;
-        if (keptFrom >= 0 && hit.at < keptTo && hit.at + std::max<qint64>(hit.length, 1) > keptFrom) {
-            from = hit.at >= keptFrom ? keptTo : hit.at + 1;
-            continue;
+    // Line by line, each line read once: a long line with many matches stays linear.
+    for (int line = 0; line < m_target.lineCount(); ++line) {
+        const QString text = m_target.lineText(line);
+        const qint64 start = m_target.lineStart(line);
+        qint64 shift = 0;
+        int addedLines = 0;
+        qsizetype from = 0;
+        QString filled;
+        while (const auto m = regex.firstFrom(text, from, &filled)) {
+            from = m->start + std::max<qsizetype>(m->length, 1);
+            const qint64 at = start + shift + m->start;
+            if (keptFrom >= 0 && at < keptTo && at + std::max<qint64>(m->length, 1) > keptFrom)
+                continue;
+            const QString replacement = TextSearch::normalizedBreaks(filled);
+            m_target.replace(at, m->length, replacement);
+            const qint64 delta = replacement.size() - m->length;
+            shift += delta;
+            addedLines += int(replacement.count(QStringLiteral("\r\n")));
+            if (at < keptFrom) {
+                keptFrom += delta;
+                keptTo += delta;
+            }
+            ++count;
+            if (from > text.size())
+                break;
         }
-        m_target.replace(hit.at, hit.length, hit.replacement);
-        const qint64 delta = hit.replacement.size() - hit.length;
-        from = hit.at + hit.replacement.size();
-        // An empty match must not be found again where it was filled in.
-        if (hit.length == 0)
-            ++from;
-        if (hit.at < keptFrom) {
-            keptFrom += delta;
-            keptTo += delta;
-        }
-        ++count;
+        line += addedLines;
     }
     m_target.endBatch();
     return count;

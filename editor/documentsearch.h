@@ -48,6 +48,8 @@ private:
     };
     Hit regexForward(const LineMatcher &regex, qint64 from) const;
     Hit regexBackward(const LineMatcher &regex, qint64 from) const;
+    // The selection is exactly what the expression finds where it begins.
+    bool selectionMatches(const LineMatcher &regex, QString *filled) const;
 
     SearchTarget &m_target;
 };

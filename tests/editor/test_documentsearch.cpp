@@ -362,6 +362,17 @@ TEST(DocumentSearch, RegexReplaceSelectionFillsInOnlyWhatTheExpressionFound)
     DocumentSearch(other).replaceSelection(QStringLiteral("x$1"), 1, &*regex);
     EXPECT_EQ(other.text(), QStringLiteral("x$1h2>")) << "a selection the expression did not find is replaced as written";
 
+    // Replace all: a selected match is filled in once and not swept again; any other
+    // selection stays as it is.
+    const auto swap = DocumentSearch::regexFor(QStringLiteral("h(\\d)"), false, QStringLiteral("h$1h$1"), nullptr);
+    ASSERT_TRUE(swap);
+    StringTarget selectedMatch(QStringLiteral("<h1><h2>"), 5, 2);
+    EXPECT_EQ(DocumentSearch(selectedMatch).replaceAll(*swap), 2);
+    EXPECT_EQ(selectedMatch.text(), QStringLiteral("<h1h1><h2h2>"));
+    StringTarget selectedOther(QStringLiteral("<h1> x"), 5, 1);
+    EXPECT_EQ(DocumentSearch(selectedOther).replaceAll(*swap), 1);
+    EXPECT_EQ(selectedOther.text(), QStringLiteral("<h1h1> x"));
+
     QString error;
     EXPECT_FALSE(DocumentSearch::regexFor(QStringLiteral("(a"), false, {}, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Regulární výraz není platný"))) << error.toStdString();

@@ -7,16 +7,28 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace {
+
+// One name per account, even when an earlier one of this process is not gone yet.
+QString nextUserName()
+{
+    static int made = 0;
+    return QStringLiteral("lantora%1x%2").arg(QCoreApplication::applicationPid()).arg(++made);
+}
+
+} // namespace
+
 ThrowAwayAccount::ThrowAwayAccount()
-    : m_user(QStringLiteral("lantora%1").arg(QCoreApplication::applicationPid())),
+    : m_user(nextUserName()),
       m_password(QStringLiteral("Tr0ub4dor&3-%1").arg(QCoreApplication::applicationPid()))
 {
 }
 
 ThrowAwayAccount::~ThrowAwayAccount()
 {
+    // -f: a server's session of the account may still be ending.
     if (m_created)
-        run(QStringLiteral("userdel"), {m_user});
+        run(QStringLiteral("userdel"), {QStringLiteral("-f"), m_user});
 }
 
 bool ThrowAwayAccount::possible()
