@@ -232,6 +232,7 @@ const CommandRow kCommands[] = {
     separator(),
     check("half", "mDhalf", "Polovina okna", [](frmMDI &, frmDoc *d) { DocumentPreview::of(d)->Half(); }),
     check("full", "mDfull", "Celé okno", [](frmMDI &, frmDoc *d) { DocumentPreview::of(d)->Full(); }),
+    check("live", "mDlive", "Živý náhled", [](frmMDI &, frmDoc *) { DocumentPreview::setLive(!DocumentPreview::isLive()); }),
     separator(),
     cmd("convert", "mDconvert", "Převod RTF na HTML kód", "Ctrl+F2", Group::Document, [](frmMDI &f, frmDoc *d) {
         QString html;

@@ -4,18 +4,22 @@
 #include "editor/documentfile.h"
 #include "editor/previewhost.h"
 #include "editor/documenttexts.h"
+#include "editor/livepreviewpage.h"
 #include "editor/frmdoc.h"
 #include "editor/mailtolink.h"
 #include "editor/previewbrowser.h"
 #include "editor/richtextbox.h"
 #include "editor/textencoding.h"
 #include "platform/services.h"
+#include "settings/settingskeys.h"
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -39,10 +43,21 @@ const DocButton kButtons[] = {
     {"browser", "Webový prohlížeč", "browser", QStyle::SP_DriveNetIcon, false},
     {"half", "Polovina okna", "half", QStyle::SP_TitleBarNormalButton, true},
     {"full", "Celé okno", "full", QStyle::SP_TitleBarMaxButton, true},
+    {"live", "Živý náhled", "live", QStyle::SP_MediaPlay, true},
 };
 
 using Bar = PreviewHost::Bar;
 const Bar kFrameBars[] = {Bar::Main, Bar::Html, Bar::Attribute, Bar::Web, Bar::Status};
+
+// The caret's element is looked up once the caret rests.
+constexpr int kCaretPauseMs = 200;
+
+// Every window's preview, for the one live switch they share.
+QList<DocumentPreview *> &previews()
+{
+    static QList<DocumentPreview *> all;
+    return all;
+}
 
 } // namespace
 
@@ -70,6 +85,21 @@ DocumentPreview::DocumentPreview(PreviewHost &frame, frmDoc *doc)
             });
         }
     }
+    previews().append(this);
+    m_live = SettingsKeys::readBool(SettingsKeys::LivePreview);
+    if (QAction *live = button(QStringLiteral("live")))
+        live->setChecked(m_live);
+    m_follow = new QTimer(this);
+    m_follow->setSingleShot(true);
+    m_follow->setInterval(LivePreviewPage::kPauseMs);
+    connect(m_follow, &QTimer::timeout, this, &DocumentPreview::followText);
+    // A key only restarts the timer: the page is written and loaded after the pause.
+    connect(doc->rtbText(), &RichTextBox::Change, this, &DocumentPreview::onTextChanged);
+    m_caretFollow = new QTimer(this);
+    m_caretFollow->setSingleShot(true);
+    m_caretFollow->setInterval(kCaretPauseMs);
+    connect(m_caretFollow, &QTimer::timeout, this, &DocumentPreview::showCaretInPage);
+    connect(doc->rtbText(), &RichTextBox::SelChange, this, &DocumentPreview::onCaretMoved);
     m_frame.onActivation(this, [this] {
         if (isActive())
             onActivated();
@@ -82,6 +112,13 @@ DocumentPreview::DocumentPreview(PreviewHost &frame, frmDoc *doc)
         WebNew(startPagePath());
     if (isActive())
         onActivated();
+}
+
+DocumentPreview::~DocumentPreview()
+{
+    previews().removeOne(this);
+    if (!m_livePath.isEmpty())
+        QFile::remove(m_livePath);
 }
 
 DocumentPreview *DocumentPreview::of(const frmDoc *doc)
@@ -105,6 +142,7 @@ void DocumentPreview::onActivated()
     // The menu items are shared by every window: they show this window's switches.
     m_frame.setCommandChecked(QStringLiteral("half"), m_half);
     m_frame.setCommandChecked(QStringLiteral("full"), m_full);
+    m_frame.setCommandChecked(QStringLiteral("live"), m_live);
     m_frame.refreshCommands(m_doc);
 }
 
@@ -121,6 +159,119 @@ QString DocumentPreview::startPagePath()
 QString DocumentPreview::tempPagePath()
 {
     return ProgramFolder::previewFile(QStringLiteral("temp.htm"));
+}
+
+QString DocumentPreview::livePagePath()
+{
+    // One copy per window, and per running program: two programs share the cache folder.
+    static int made = 0;
+    if (m_livePath.isEmpty())
+        m_livePath = ProgramFolder::previewFile(
+            QStringLiteral("live-%1-%2.htm").arg(QCoreApplication::applicationPid()).arg(++made));
+    return m_livePath;
+}
+
+bool DocumentPreview::followPending() const
+{
+    return m_follow->isActive();
+}
+
+bool DocumentPreview::isLive()
+{
+    return SettingsKeys::readBool(SettingsKeys::LivePreview);
+}
+
+void DocumentPreview::setLive(bool on)
+{
+    SettingsKeys::writeBool(SettingsKeys::LivePreview, on);
+    for (DocumentPreview *p : previews())
+        p->showLive(on);
+}
+
+void DocumentPreview::showLive(bool live)
+{
+    m_live = live;
+    if (QAction *a = button(QStringLiteral("live")))
+        a->setChecked(live);
+    setMenuChecked("live", live);
+    m_tooLargeNoted = false;
+    // Switched on, the page catches up with the text at once.
+    if (live && m_browsing)
+        m_follow->start(0);
+    else
+        m_follow->stop();
+}
+
+void DocumentPreview::onTextChanged()
+{
+    // A caret moved by typing leaves the page where it is (kept across the refresh).
+    m_caretFollow->stop();
+    if (m_live && m_browsing)
+        m_follow->start(LivePreviewPage::kPauseMs);
+}
+
+void DocumentPreview::onCaretMoved()
+{
+    if (m_live && m_half && m_wbWeb && !m_follow->isActive())
+        m_caretFollow->start();
+}
+
+// The document's page, saved or live, rather than one reached by a link.
+bool DocumentPreview::showsOwnPage() const
+{
+    const QUrl showing = PreviewBrowser::url(m_wbWeb);
+    return showing == previewUrl() || (!m_livePath.isEmpty() && showing == QUrl::fromLocalFile(m_livePath));
+}
+
+void DocumentPreview::showCaretInPage()
+{
+    if (!m_live || !m_half || !m_wbWeb || !showsOwnPage())
+        return;
+    const LivePreviewPage::ElementRef e = LivePreviewPage::elementAt(m_doc->rtbText()->Text(), m_doc->rtbText()->SelStart());
+    if (e.name.isEmpty())
+        return;
+    // The name holds only letters, digits and dashes.
+    PreviewBrowser::runScript(m_wbWeb, QStringLiteral("(function(){var e=document.getElementsByTagName('%1')[%2];"
+                                                      "if(e)e.scrollIntoView({block:'center'});})()")
+                                           .arg(e.name)
+                                           .arg(e.index));
+}
+
+void DocumentPreview::followText()
+{
+    if (!m_live || !m_browsing || !m_wbWeb)
+        return;
+    const QString text = m_doc->rtbText()->Text();
+    if (!LivePreviewPage::followsSize(text.size())) {
+        if (!m_tooLargeNoted) {
+            m_frame.showStatusMessage(
+                QStringLiteral("Stránka je pro živý náhled příliš velká (přes %1 MB): náhled obnoví tlačítko Obnovit.")
+                    .arg(LivePreviewPage::kMaxChars / (1024 * 1024)),
+                15000);
+        }
+        m_tooLargeNoted = true;
+        return;
+    }
+    m_tooLargeNoted = false;
+    const bool neverSaved = DocumentTexts::isNeverSaved(m_doc->caption());
+    const QString page = LivePreviewPage::compose(
+        text, neverSaved ? QUrl() : LivePreviewPage::folderOf(m_doc->caption()));
+    // UTF-8 with a byte order mark, which the browser reads before any declaration.
+    const DocumentFormat utf8{DocumentFormat::Encoding::Utf8Bom, true};
+    if (!writeDocumentFile(livePagePath(), page, utf8).ok)
+        return;
+    PreviewBrowser::refresh(m_wbWeb, QUrl::fromLocalFile(livePagePath()), QStringLiteral("utf-8"), showsOwnPage());
+}
+
+void DocumentPreview::elementClicked(const QString &name, int index)
+{
+    if (!showsOwnPage())
+        return;
+    const qsizetype at = LivePreviewPage::insideElement(m_doc->rtbText()->Text(), {name, index});
+    if (at < 0)
+        return;
+    m_doc->rtbText()->setSelStart(at);
+    m_doc->rtbText()->setFocus();
 }
 
 bool DocumentPreview::WebNew(const QString &path)
@@ -170,6 +321,7 @@ QWidget *DocumentPreview::ensureWeb()
     m_wbWeb->setObjectName(QStringLiteral("wbWeb"));
     m_wbWeb->setAccessibleName(QStringLiteral("Náhled dokumentu"));
     m_webHost->hide();
+    PreviewBrowser::onElementClicked(m_wbWeb, this, "elementClicked");
     if (auto *box = qobject_cast<QBoxLayout *>(m_doc->layout()))
         box->addWidget(m_webHost, 1);
     return m_wbWeb;
@@ -219,7 +371,9 @@ void DocumentPreview::showPreview()
         return;
     // A page that does not declare its encoding is read in the one the editor read it in
     // (temp.htm carries a byte order mark).
-    PreviewBrowser::load(ensureWeb(), QUrl::fromLocalFile(path), TextEncodings::label(m_doc->format().encoding));
+    QWidget *web = ensureWeb();
+    PreviewBrowser::refresh(web, QUrl::fromLocalFile(path), TextEncodings::label(m_doc->format().encoding),
+                            showsOwnPage());
 }
 
 void DocumentPreview::Edit()
@@ -304,7 +458,7 @@ void DocumentPreview::Refresh()
     if (!m_wbWeb)
         return;
     // The document's own page shows the text as it is now; a page reached by a link reloads.
-    if (PreviewBrowser::url(m_wbWeb) == previewUrl())
+    if (showsOwnPage())
         showPreview();
     else
         QMetaObject::invokeMethod(m_wbWeb, "reload");

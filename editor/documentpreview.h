@@ -5,6 +5,7 @@
 #include <QUrl>
 
 class QAction;
+class QTimer;
 class QToolBar;
 class frmDoc;
 class PreviewHost;
@@ -17,6 +18,7 @@ class DocumentPreview : public QObject
     Q_OBJECT
 
 public:
+    ~DocumentPreview() override;
     // Fills the window's toolbar tbDoc; the window keeps ownership of everything.
     DocumentPreview(PreviewHost &frame, frmDoc *doc);
     // The preview of a document window that the frame has taken in.
@@ -35,6 +37,18 @@ public:
     void SendMail();
 
     void TbDocPress();
+    // "Živý náhled": in half window and view modes the page follows the text a moment
+    // after typing pauses, from a copy in the cache folder, without saving the document.
+    // One switch for every window, kept in the settings.
+    static bool isLive();
+    static void setLive(bool on);
+    // The copy the live preview shows; removed with the window.
+    QString livePagePath();
+    // Ctrl+click in the page: the caret goes into the element's start tag in the source.
+    Q_INVOKABLE void elementClicked(const QString &name, int index);
+    // A change waits for the pause before the page follows it.
+    bool followPending() const;
+
     // Writes the empty start page; false when it could not be written.
     static bool WebNew(const QString &path);
     static QString startPagePath();
@@ -63,6 +77,12 @@ private:
     void onActivated();
     bool isActive() const;
     void layOut();
+    void onTextChanged();
+    void followText();
+    void showLive(bool live);
+    void onCaretMoved();
+    void showCaretInPage();
+    bool showsOwnPage() const;
 
     PreviewHost &m_frame;
     frmDoc *m_doc = nullptr;
@@ -72,5 +92,10 @@ private:
     bool m_half = false;
     bool m_browsing = false;
     bool m_full = false;
+    bool m_live = true;
+    bool m_tooLargeNoted = false;
+    QTimer *m_follow = nullptr;
+    QTimer *m_caretFollow = nullptr;
+    QString m_livePath;
     bool m_barsBeforeFull[5] = {true, true, true, true, true};
 };

@@ -13,13 +13,17 @@
 namespace {
 
 using Create = QWidget *(*)(QWidget *, QWidget **, const QUrl &);
-using Load = void (*)(QWidget *, const QUrl &, const QString &);
+using Refresh = void (*)(QWidget *, const QUrl &, const QString &, bool);
+using RunScript = void (*)(QWidget *, const QString &);
+using OnElementClicked = void (*)(QWidget *, QObject *, const char *);
 using CanGoBack = bool (*)(QWidget *);
 
 struct Module
 {
     Create create = nullptr;
-    Load load = nullptr;
+    Refresh refresh = nullptr;
+    RunScript runScript = nullptr;
+    OnElementClicked onElementClicked = nullptr;
     CanGoBack canGoBack = nullptr;
 };
 
@@ -43,9 +47,11 @@ const Module &module()
                 continue;
             }
             m.create = reinterpret_cast<Create>(library.resolve("lantoraCreateBrowser"));
-            m.load = reinterpret_cast<Load>(library.resolve("lantoraLoadPage"));
+            m.refresh = reinterpret_cast<Refresh>(library.resolve("lantoraRefreshPage"));
+            m.runScript = reinterpret_cast<RunScript>(library.resolve("lantoraRunScript"));
+            m.onElementClicked = reinterpret_cast<OnElementClicked>(library.resolve("lantoraOnElementClicked"));
             m.canGoBack = reinterpret_cast<CanGoBack>(library.resolve("lantoraCanGoBack"));
-            if (m.create && m.load && m.canGoBack)
+            if (m.create && m.refresh && m.runScript && m.onElementClicked && m.canGoBack)
                 return m;
             m = Module{};
         }
@@ -63,10 +69,22 @@ QWidget *PreviewBrowser::create(QWidget *host, QWidget **browser, const QUrl &st
     return module().create ? module().create(host, browser, start) : nullptr;
 }
 
-void PreviewBrowser::load(QWidget *browser, const QUrl &url, const QString &encoding)
+void PreviewBrowser::refresh(QWidget *browser, const QUrl &url, const QString &encoding, bool keepPlace)
 {
-    if (browser && module().load)
-        module().load(browser, url, encoding);
+    if (browser && module().refresh)
+        module().refresh(browser, url, encoding, keepPlace);
+}
+
+void PreviewBrowser::runScript(QWidget *browser, const QString &script)
+{
+    if (browser && module().runScript)
+        module().runScript(browser, script);
+}
+
+void PreviewBrowser::onElementClicked(QWidget *browser, QObject *receiver, const char *slot)
+{
+    if (browser && module().onElementClicked)
+        module().onElementClicked(browser, receiver, slot);
 }
 
 bool PreviewBrowser::canGoBack(QWidget *browser)

@@ -65,8 +65,10 @@ inline constexpr SettingKey LineNumbers{"Editor", "LineNumbers", "True", T::Bool
 inline constexpr SettingKey WordWrap{"Editor", "WordWrap", "False", T::Bool};
 // Off keeps Enter as it always was: a bare line break.
 inline constexpr SettingKey KeepIndent{"Editor", "KeepIndent", "False", T::Bool};
+// The preview follows the typing in half window and view modes.
+inline constexpr SettingKey LivePreview{"Editor", "LivePreview", "True", T::Bool};
 inline constexpr SettingKey EditorKeys[] = {EditorWindowState, FontName, FontSize, FontColor, BGcolor, SourceColouring,
-                                             LineNumbers, WordWrap, KeepIndent};
+                                             LineNumbers, WordWrap, KeepIndent, LivePreview};
 
 // Whether the files open at the end come back at the next start (the list itself is
 // kept by the session store in the same section).

@@ -5,6 +5,7 @@
 #include "app/documentfiles.h"
 #include "editor/documentpreview.h"
 #include "editor/frmdoc.h"
+#include "editor/livepreviewpage.h"
 #include "editor/richtextbox.h"
 #include "support/framefixture.h"
 
@@ -22,6 +23,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -317,4 +320,227 @@ TEST_F(DocumentPreviewTest, PageWithoutCharsetShowsInTheEncodingTheEditorRead)
         // Told, not left to the engine's guess (which differs between installations).
         EXPECT_EQ(web->settings()->defaultTextEncoding(), QLatin1String(c.label)) << c.name;
     }
+}
+
+namespace {
+
+class LivePreviewTest : public DocumentPreviewTest
+{
+protected:
+    static QWebEngineView *web(frmDoc *doc) { return qobject_cast<QWebEngineView *>(preview(doc)->wbWeb()); }
+
+    // Waits (against hangs only) until the script gives `expected` on the page showing. A
+    // page busy in a script answers late or never, so each question has its own state and
+    // the next is asked once the last one answered or the page was replaced.
+    static bool pageGives(QWebEngineView *view, const QString &script, const QVariant &expected)
+    {
+        struct Answer
+        {
+            QVariant value;
+            bool done = false;
+        };
+        std::shared_ptr<Answer> answer;
+        QWebEnginePage *asked = nullptr;
+        return QTest::qWaitFor([&] {
+            if (answer && answer->done && answer->value == expected)
+                return true;
+            if (!answer || answer->done || asked != view->page()) {
+                answer = std::make_shared<Answer>();
+                asked = view->page();
+                asked->runJavaScript(script, [a = answer](const QVariant &v) { a->value = v; a->done = true; });
+            }
+            return false;
+        }, kHangGuardMs);
+    }
+
+    static void type(frmDoc *doc, const QString &text)
+    {
+        doc->rtbText()->setFocus();
+        QTest::keyClicks(doc->rtbText(), text);
+    }
+};
+
+} // namespace
+
+TEST_F(LivePreviewTest, HalfWindowFollowsTheTypingWithoutSavingOrWritingBesideTheFile)
+{
+    ASSERT_TRUE(DocumentPreview::isLive()); // on by default
+    QDir(m_folder.path()).mkpath(QStringLiteral("site/obr"));
+    QImage logo(37, 11, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(m_folder.filePath(QStringLiteral("site/obr/logo.png"))));
+    const QString page = m_folder.filePath(QStringLiteral("site/index.htm"));
+    const QByteArray saved("<html><head><title>Uložená</title></head><body>\r\n");
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(saved);
+    }
+    const QDateTime old(QDate(2020, 1, 2), QTime(3, 4, 5));
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QStringList siteBefore = QDir(m_folder.filePath(QStringLiteral("site"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    struct Case
+    {
+        const char *name;
+        bool neverSaved;
+    };
+    for (const Case &c : {Case{"never saved", true}, Case{"saved", false}}) {
+        SCOPED_TRACE(c.name);
+        frmDoc *doc = nullptr;
+        if (c.neverSaved) {
+            doc = frame().files().NewDocument();
+        } else {
+            ASSERT_TRUE(frame().files().openPath(page));
+            doc = frame().ActiveForm();
+        }
+        run(doc, "half");
+        QWebEngineView *view = web(doc);
+        ASSERT_NE(view, nullptr);
+        doc->rtbText()->setSelStart(doc->rtbText()->textLength());
+        type(doc, QStringLiteral("<h1>Ahoj</h1><img src=\"obr/logo.png\">"));
+        EXPECT_TRUE(pageGives(view, QStringLiteral("document.querySelector('h1') ? document.querySelector('h1').textContent : ''"),
+                              QStringLiteral("Ahoj")));
+        // The page shown is the copy in the program's cache folder, never the document's file.
+        EXPECT_EQ(view->url(), QUrl::fromLocalFile(preview(doc)->livePagePath()));
+        EXPECT_TRUE(preview(doc)->livePagePath().startsWith(QDir(m_folder.path()).absolutePath() + QLatin1Char('/')));
+        EXPECT_TRUE(doc->isModified());
+        if (c.neverSaved) {
+            EXPECT_TRUE(doc->caption().startsWith(QStringLiteral("Dokument")));
+            continue;
+        }
+        // Relative to the saved page, as in the saved page itself.
+        EXPECT_TRUE(pageGives(view, QStringLiteral("document.images[0].complete && document.images[0].naturalWidth"), 37));
+        EXPECT_EQ(js(view, QStringLiteral("document.title")).toString(), QStringLiteral("Uložená"));
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), saved);
+        EXPECT_EQ(QFileInfo(page).fileTime(QFileDevice::FileModificationTime), old);
+        EXPECT_EQ(QDir(m_folder.filePath(QStringLiteral("site"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  siteBefore);
+    }
+}
+
+TEST_F(LivePreviewTest, PreviewAtTheBottomStaysThereAcrossARefresh)
+{
+    QString text = QStringLiteral("<html><body>");
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("<p>Odstavec %1</p>\r\n").arg(i);
+    frmDoc *doc = frame().files().NewDocument();
+    doc->rtbText()->setText(text);
+    run(doc, "half");
+    QWebEngineView *view = web(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pageGives(view, QStringLiteral("document.getElementsByTagName('p').length"), 300));
+    const QString atBottom = QStringLiteral(
+        "window.scrollY > 0 && window.innerHeight + window.scrollY >= document.documentElement.scrollHeight - 2");
+    js(view, QStringLiteral("window.scrollTo(0, document.documentElement.scrollHeight)"));
+    ASSERT_TRUE(pageGives(view, atBottom, true));
+    // Typing at the end makes the page longer: it stays at its (new) bottom.
+    doc->rtbText()->setSelStart(doc->rtbText()->textLength());
+    type(doc, QStringLiteral("<p>Novy</p><p>Dalsi</p>"));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.getElementsByTagName('p').length"), 302));
+    EXPECT_TRUE(pageGives(view, atBottom, true));
+
+    // A place in the middle comes back too.
+    js(view, QStringLiteral("window.scrollTo(0, 400)"));
+    ASSERT_TRUE(pageGives(view, QStringLiteral("Math.round(window.scrollY)"), 400));
+    type(doc, QStringLiteral("<p>Treti</p>"));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.getElementsByTagName('p').length"), 303));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("Math.round(window.scrollY)"), 400));
+
+    // The caret moved in the source brings its element into view, by element, not proportion.
+    for (int paragraph : {250, 20}) {
+        const QString tag = QStringLiteral("<p>Odstavec %1</p>").arg(paragraph);
+        doc->rtbText()->setSelStart(doc->rtbText()->Text().indexOf(tag) + 4);
+        const QString inView = QStringLiteral("(function(){var r=document.getElementsByTagName('p')[%1]"
+                                              ".getBoundingClientRect();return r.top>=0&&r.bottom<=window.innerHeight;})()")
+                                   .arg(paragraph);
+        EXPECT_TRUE(pageGives(view, inView, true)) << paragraph;
+    }
+
+    // Ctrl+click in the page puts the caret into that element's start tag; a plain click does not.
+    doc->rtbText()->setSelStart(0);
+    const QString click = QStringLiteral("document.getElementsByTagName('p')[%1].dispatchEvent("
+                                         "new MouseEvent('click',{bubbles:true,ctrlKey:%2}));true");
+    js(view, click.arg(7).arg(QStringLiteral("false")));
+    js(view, click.arg(123).arg(QStringLiteral("true")));
+    const qsizetype inside = doc->rtbText()->Text().indexOf(QStringLiteral("<p>Odstavec 123<")) + 3;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->rtbText()->SelStart() == inside; }, kHangGuardMs));
+}
+
+TEST_F(LivePreviewTest, SwitchIsSharedRememberedAndStopsFollowing)
+{
+    frmDoc *first = frame().files().NewDocument();
+    frmDoc *second = frame().files().NewDocument();
+    EXPECT_TRUE(menu("mDlive")->isChecked());
+    EXPECT_TRUE(preview(first)->button(QStringLiteral("live"))->isChecked());
+    preview(second)->button(QStringLiteral("live"))->trigger();
+    EXPECT_FALSE(DocumentPreview::isLive());
+    EXPECT_FALSE(menu("mDlive")->isChecked());
+    EXPECT_FALSE(preview(first)->button(QStringLiteral("live"))->isChecked());
+    EXPECT_FALSE(preview(second)->button(QStringLiteral("live"))->isChecked());
+    restartFrame();
+    frmDoc *again = frame().files().NewDocument();
+    EXPECT_FALSE(preview(again)->button(QStringLiteral("live"))->isChecked());
+
+    // Off: the half window keeps the page of the last refresh.
+    again->rtbText()->setText(QStringLiteral("<title>Před</title>"));
+    run(again, "half");
+    QWebEngineView *view = web(again);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("Před")));
+    again->rtbText()->setText(QStringLiteral("<title>Po</title>"));
+    EXPECT_FALSE(preview(again)->followPending());
+    // On again from the menu: the page catches up at once.
+    frame().commands().run(QStringLiteral("live"));
+    EXPECT_TRUE(menu("mDlive")->isChecked());
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("Po")));
+}
+
+TEST_F(LivePreviewTest, HostilePagesKeepTheEditorResponsiveAndWriteOnlyTheCopy)
+{
+    const QString page = m_folder.filePath(QStringLiteral("site/self.htm"));
+    QDir(m_folder.path()).mkpath(QStringLiteral("site"));
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body></body></html>");
+    }
+    ASSERT_TRUE(frame().files().openPath(page));
+    frmDoc *doc = frame().ActiveForm();
+    run(doc, "half");
+    QWebEngineView *view = web(doc);
+    ASSERT_NE(view, nullptr);
+    doc->rtbText()->setText(QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"0\">"
+                                           "<base href=\"http://127.0.0.1:9/\"></head>"
+                                           "<body><h1>Sám</h1><iframe src=\"self.htm\"></iframe>"
+                                           "<iframe src=\"\"></iframe></body></html>"));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.querySelector('h1') ? 'ok' : ''"), QStringLiteral("ok")));
+    // The copy holds no refresh that would reload it in a loop; its own base address stays.
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.querySelectorAll('meta[http-equiv]').length"), 0));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.baseURI"), QStringLiteral("http://127.0.0.1:9/")));
+    const QStringList site = QDir(m_folder.filePath(QStringLiteral("site"))).entryList(QDir::Files);
+    EXPECT_EQ(site, QStringList{QStringLiteral("self.htm")});
+
+    // Above the size limit only "Obnovit" refreshes, and the status bar says why.
+    const QString big = QStringLiteral("<title>Velká</title>") +
+                        QStringLiteral("<p>Odstavec textu.</p>\r\n").repeated(LivePreviewPage::kMaxChars / 20);
+    QSignalSpy loads(view, &QWebEngineView::loadStarted);
+    doc->rtbText()->setText(big);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame().statusPanels()->currentMessage().contains(QStringLiteral("příliš velká")); },
+                                kHangGuardMs));
+    EXPECT_FALSE(preview(doc)->followPending());
+    EXPECT_EQ(loads.count(), 0);
+
+    // A script that never ends: the text stays editable.
+    doc->rtbText()->setText(QStringLiteral("<script>while (true) {}</script>"));
+    ASSERT_TRUE(loads.wait(kHangGuardMs));
+    doc->rtbText()->setSelStart(doc->rtbText()->textLength());
+    type(doc, QStringLiteral("x"));
+    EXPECT_TRUE(doc->rtbText()->Text().endsWith(QStringLiteral("x")));
 }
