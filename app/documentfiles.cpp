@@ -290,31 +290,8 @@ bool DocumentFiles::confirmSave(frmDoc &doc, const QString &path)
     plan.onDisk = target;
     const QString name = QFileInfo(path).fileName();
     for (const SaveQuestion question : questionsBeforeSave(doc.origin(), plan)) {
-        QString text;
-        switch (question) {
-        case SaveQuestion::ChangedOnDisk:
-            text = QStringLiteral("Soubor „%1“ byl mezitím změněn jiným programem.\n\n"
-                                  "Opravdu jej přepsat textem z okna?");
-            break;
-        case SaveQuestion::RtfToPlain:
-            text = QStringLiteral("Dokument byl otevřen jako formátovaný text (RTF). Soubor „%1“ "
-                                  "se uloží jako prostý text a formátování se ztratí.\n\nPokračovat?");
-            break;
-        case SaveQuestion::PlainToRtf:
-            text = QStringLiteral("Dokument byl otevřen jako prostý text. Soubor „%1“ se uloží "
-                                  "ve formátu RTF.\n\nPokračovat?");
-            break;
-        case SaveQuestion::NotText:
-            text = QStringLiteral("Soubor „%1“ byl otevřen jako binární (netextový) soubor. "
-                                  "Uložení jej může poškodit.\n\nPřesto uložit?");
-            break;
-        case SaveQuestion::UnshownLost:
-            text = QStringLiteral("Dokument obsahuje části, které editor nezobrazuje (záhlaví, "
-                                  "zápatí, poznámky pod čarou, tabulky, pole nebo objekty). "
-                                  "Uložením do souboru „%1“ se ztratí.\n\nPřesto uložit?");
-            break;
-        }
-        if (services().message(text.arg(name), Services::Buttons::YesNoDefaultNo, Services::Icon::Warning)
+        const QString text = saveQuestionText(question, name);
+        if (services().message(text, Services::Buttons::YesNoDefaultNo, Services::Icon::Warning)
             != Services::Answer::Yes)
             return false;
     }

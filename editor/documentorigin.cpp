@@ -115,3 +115,32 @@ QList<SaveQuestion> questionsBeforeSave(const DocumentOrigin &origin, const Save
         questions << SaveQuestion::UnshownLost;
     return questions;
 }
+
+QString saveQuestionText(SaveQuestion question, const QString &fileName)
+{
+    QString text;
+    switch (question) {
+    case SaveQuestion::ChangedOnDisk:
+        text = QStringLiteral("Soubor „%1“ byl mezitím změněn jiným programem.\n\n"
+                              "Opravdu jej přepsat textem z okna?");
+        break;
+    case SaveQuestion::RtfToPlain:
+        text = QStringLiteral("Dokument byl otevřen jako formátovaný text (RTF). Soubor „%1“ "
+                              "se uloží jako prostý text a formátování se ztratí.\n\nPokračovat?");
+        break;
+    case SaveQuestion::PlainToRtf:
+        text = QStringLiteral("Dokument byl otevřen jako prostý text. Soubor „%1“ se uloží "
+                              "ve formátu RTF.\n\nPokračovat?");
+        break;
+    case SaveQuestion::NotText:
+        text = QStringLiteral("Soubor „%1“ byl otevřen jako binární (netextový) soubor. "
+                              "Uložení jej může poškodit.\n\nPřesto uložit?");
+        break;
+    case SaveQuestion::UnshownLost:
+        text = QStringLiteral("Dokument obsahuje části, které editor nezobrazuje (záhlaví, "
+                              "zápatí, poznámky pod čarou, tabulky, pole nebo objekty). "
+                              "Uložením do souboru „%1“ se ztratí.\n\nPřesto uložit?");
+        break;
+    }
+    return text.arg(fileName);
+}

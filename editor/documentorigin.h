@@ -55,3 +55,5 @@ enum class SaveQuestion {
     UnshownLost,   // RTF parts the editor does not show are lost
 };
 QList<SaveQuestion> questionsBeforeSave(const DocumentOrigin &origin, const SavePlan &plan);
+// What the question asks the person, about the file of that name.
+QString saveQuestionText(SaveQuestion question, const QString &fileName);
