@@ -2,6 +2,7 @@
 // time a page is shown: linked into the program, the engine would be loaded, relocated and
 // mapped at every start, for a preview many sessions never open.
 #include <QPointer>
+#include <QSharedPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -14,7 +15,6 @@
 #include <QWebEngineView>
 #include <QWindow>
 
-#include <memory>
 
 namespace {
 
@@ -154,7 +154,9 @@ extern "C" Q_DECL_EXPORT void lantoraRefreshPage(QWidget *browser, const QUrl &u
         return;
     }
     QPointer<QWebEngineView> guarded(view);
-    auto done = std::make_shared<bool>(false);
+    // Not std::shared_ptr: its control block is polymorphic, and the sanitizer cannot see the
+    // types of a module loaded privately.
+    auto done = QSharedPointer<bool>::create(false);
     auto go = [guarded, url, encoding, done](const QVariant &place, bool answered) {
         if (*done || !guarded)
             return;

@@ -70,6 +70,9 @@ protected:
             e->ignore();
             return false;
         }
+        // A deferred delete ends in our destructor: nothing of ours may be read after it.
+        if (e->type() == QEvent::DeferredDelete)
+            return Base::event(e);
         const bool handled = Base::event(e);
         m_hooks->noteUnaccepted(e);
         return handled;
