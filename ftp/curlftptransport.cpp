@@ -177,6 +177,7 @@ struct CurlFtpTransport::Connection
     bool established = false;           // a call on it has succeeded
     QString libraryText;                // libcurl's words for the last failure
     QStringList folder;                 // current folder below the login folder
+    QByteArray entryPath;               // the login folder as the server names it
     char errorBuffer[CURL_ERROR_SIZE] = {};
     SocketSet sockets;
 
@@ -209,6 +210,10 @@ struct CurlFtpTransport::Request
     QByteArray listing;                 // SFTP: the folder's long listing
     QSaveFile *out = nullptr;
     QFile *in = nullptr;
+    QList<QByteArray> quote;            // sent before the request
+    QList<QByteArray> postQuote;        // sent after it succeeded
+    bool fileTime = false;
+    qint64 modified = -1;               // seconds since 1970, when fileTime asked
     quint32 localError = 0;
     QString localErrorText;
     bool cancelled = false;
@@ -476,6 +481,102 @@ bool CurlFtpTransport::putFile(Handle connectionHandle, const QString &localPath
     return perform(*conn, request, remoteName);
 }
 
+QString CurlFtpTransport::passingName(const QString &remoteName)
+{
+    return QStringLiteral(".") + remoteName + QStringLiteral(".lantora-part");
+}
+
+QByteArray CurlFtpTransport::commandPath(const Connection &conn, const QString &name) const
+{
+    QByteArray path = conn.entryPath;
+    if (!path.endsWith('/'))
+        path += '/';
+    for (const QString &segment : conn.folder)
+        path += segment.toUtf8() + '/';
+    path += name.toUtf8();
+    if (conn.protocol != FtpProtocol::Sftp)
+        return path;
+    // SFTP commands take quoted paths with backslash escapes.
+    path.replace('\\', "\\\\");
+    path.replace('"', "\\\"");
+    return '"' + path + '"';
+}
+
+bool CurlFtpTransport::command(Connection &conn, const QList<QByteArray> &commands)
+{
+    Request request;
+    request.quote = commands;
+    return perform(conn, request);
+}
+
+bool CurlFtpTransport::putFileWhole(Handle connectionHandle, const QString &localPath, const QString &remoteName)
+{
+    Connection *conn = connection(connectionHandle);
+    if (!conn)
+        return false;
+    QFile in(localPath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        fail(in.exists() ? ErrorReadFault : ErrorFileNotFound, in.errorString());
+        return false;
+    }
+    const QString passing = passingName(remoteName);
+    Request request;
+    request.kind = Request::Put;
+    request.in = &in;
+    const QByteArray from = commandPath(*conn, passing);
+    const QByteArray to = commandPath(*conn, remoteName);
+    if (conn->protocol == FtpProtocol::Sftp) {
+        // An SFTP rename does not replace a file: the old one goes first ("*": it may not exist).
+        request.postQuote = {"*rm " + to, "rename " + from + ' ' + to};
+    } else {
+        request.postQuote = {"RNFR " + from, "RNTO " + to};
+    }
+    if (perform(*conn, request, passing))
+        return true;
+    // Nothing half sent stays behind under the passing name, if the server still listens.
+    const quint32 error = m_error;
+    const QString text = m_errorText;
+    const Response response = m_response;
+    if (m_connections.count(connectionHandle))
+        command(*conn, {(conn->protocol == FtpProtocol::Sftp ? "*rm " : "*DELE ") + from});
+    fail(error, text);
+    m_response = response;
+    return false;
+}
+
+bool CurlFtpTransport::makeFolder(Handle connectionHandle, const QString &name)
+{
+    Connection *conn = connection(connectionHandle);
+    if (!conn)
+        return false;
+    return command(*conn, {(conn->protocol == FtpProtocol::Sftp ? "mkdir " : "MKD ") + commandPath(*conn, name)});
+}
+
+bool CurlFtpTransport::deleteFile(Handle connectionHandle, const QString &name)
+{
+    Connection *conn = connection(connectionHandle);
+    if (!conn)
+        return false;
+    return command(*conn, {(conn->protocol == FtpProtocol::Sftp ? "rm " : "DELE ") + commandPath(*conn, name)});
+}
+
+bool CurlFtpTransport::fileTime(Handle connectionHandle, const QString &name, QDateTime *modified)
+{
+    Connection *conn = connection(connectionHandle);
+    if (!conn)
+        return false;
+    Request request;
+    request.fileTime = true;
+    if (!perform(*conn, request, name))
+        return false;
+    if (request.modified < 0) {
+        fail(ErrorExtended, QStringLiteral("Server neřekl čas změny souboru."));
+        return false;
+    }
+    *modified = QDateTime::fromSecsSinceEpoch(request.modified, Qt::UTC);
+    return true;
+}
+
 void CurlFtpTransport::closeHandle(Handle handle)
 {
     if (m_request) {
@@ -529,7 +630,7 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
     QString target;
     switch (request.kind) {
     case Request::Command:
-        target = url(conn, QString());
+        target = url(conn, name);
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
         break;
     case Request::List:
@@ -609,6 +710,20 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(m_responseTimeout));
     curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
+    const auto slist = [](const QList<QByteArray> &lines) {
+        curl_slist *list = nullptr;
+        for (const QByteArray &line : lines)
+            list = curl_slist_append(list, line.constData());
+        return std::unique_ptr<curl_slist, void (*)(curl_slist *)>(list, &curl_slist_free_all);
+    };
+    const auto quote = slist(request.quote);
+    const auto postQuote = slist(request.postQuote);
+    if (quote)
+        curl_easy_setopt(curl, CURLOPT_QUOTE, quote.get());
+    if (postQuote)
+        curl_easy_setopt(curl, CURLOPT_POSTQUOTE, postQuote.get());
+    if (request.fileTime)
+        curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CurlFtpTransport::onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlFtpTransport::onWrite);
@@ -654,6 +769,14 @@ bool CurlFtpTransport::perform(Connection &conn, Request &request, const QString
     m_lastCurlCode = int(result);
     if (result == CURLE_OK) {
         conn.established = !conn.probe;
+        const char *entry = nullptr;
+        if (conn.entryPath.isEmpty() && curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
+            conn.entryPath = entry;
+        if (request.fileTime) {
+            curl_off_t when = -1;
+            if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &when) == CURLE_OK)
+                request.modified = qint64(when);
+        }
         if (request.kind == Request::List && conn.protocol == FtpProtocol::Sftp)
             takeSftpListing(request.listing, &request.entries);
         return succeed();
@@ -947,6 +1070,10 @@ long CurlFtpTransport::onChunkBegin(const void *info, void *self, int)
         entry.fileName = QString::fromUtf8(file->filename ? file->filename : "");
         entry.attributes = file->filetype == CURLFILETYPE_DIRECTORY ? AttributeDirectory
                                                                     : AttributeNormal;
+        if (file->flags & CURLFINFOFLAG_KNOWN_SIZE)
+            entry.size = qint64(file->size);
+        if ((file->flags & CURLFINFOFLAG_KNOWN_TIME) && file->time > 0)
+            entry.modified = QDateTime::fromSecsSinceEpoch(qint64(file->time), Qt::UTC);
         transport->m_request->entries << entry;
     }
     // Only the names are wanted, never the files' content.
@@ -982,6 +1109,11 @@ void CurlFtpTransport::takeSftpListing(const QByteArray &listing, QList<FtpFindD
         FtpFindData entry;
         entry.fileName = QString::fromUtf8(name);
         entry.attributes = line.startsWith('d') ? AttributeDirectory : AttributeNormal;
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        bool sized = false;
+        const qint64 size = fields.size() > 4 ? fields.at(4).toLongLong(&sized) : -1;
+        if (sized && size >= 0)
+            entry.size = size;
         *entries << entry;
     }
 }

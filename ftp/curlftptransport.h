@@ -45,6 +45,16 @@ public:
                  quint32 transferType) override;
     void closeHandle(Handle handle) override;
 
+    // Sending a site: the calls below take names in the current folder. A file is sent under
+    // a passing name and renamed over the old one only once it arrived whole.
+    bool putFileWhole(Handle connection, const QString &localPath, const QString &remoteName);
+    bool makeFolder(Handle connection, const QString &name);
+    bool deleteFile(Handle connection, const QString &name);
+    // The file's modification time to the second (MDTM, or the SFTP attributes).
+    bool fileTime(Handle connection, const QString &name, QDateTime *modified);
+    // The name a file travels under before it is renamed.
+    static QString passingName(const QString &remoteName);
+
     quint32 lastError() const override { return m_error; }
     QString lastErrorText() const override { return m_errorText; }
     Response lastResponse() const override { return m_response; }
@@ -69,6 +79,9 @@ private:
     bool perform(Connection &conn, Request &request, const QString &name = QString());
     int run(Connection &conn, Request &request);
     QString url(const Connection &conn, const QString &name) const;
+    // The full path of a name in the current folder, for commands sent as they are.
+    QByteArray commandPath(const Connection &conn, const QString &name) const;
+    bool command(Connection &conn, const QList<QByteArray> &commands);
     const ServerTrustStore &store();
     void checkCertificate(Connection &conn);
     ServerIdentity certificateIdentity(const Connection &conn, CertificateFacts *facts = nullptr) const;

@@ -3,6 +3,7 @@
 #include "ftp/ftplogic.h"
 #include "ftp/serveridentity.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -13,6 +14,8 @@ struct FtpFindData
 {
     quint32 attributes = 0;
     QString fileName;
+    qint64 size = -1;           // -1 when the listing did not tell
+    QDateTime modified;         // UTC as far as the listing told it (often to the minute)
 };
 
 // The FTP operations the FTP window relies on, shaped like an Internet client API:

@@ -159,6 +159,15 @@ std::optional<QString> QtServices::inputText(const QString &prompt, const QStrin
     return text;
 }
 
+std::optional<QString> QtServices::inputPassword(const QString &prompt, const QString &title)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 std::optional<Services::PrintChoice> QtServices::choosePrinter(QPrinter *printer,
                                                                const PrintDialog &request)
 {

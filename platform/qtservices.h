@@ -21,6 +21,7 @@ public:
                Icon icon, const QString &title) override;
     std::optional<QString> inputText(const QString &prompt, const QString &title,
                                      const QString &initial) override;
+    std::optional<QString> inputPassword(const QString &prompt, const QString &title) override;
     std::optional<PrintChoice> choosePrinter(QPrinter *printer, const PrintDialog &request) override;
     Trust askTrust(const QString &text, const QString &title) override;
     bool openExternal(const QString &fileOrUrl) override;

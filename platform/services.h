@@ -79,6 +79,14 @@ public:
     virtual std::optional<QString> inputText(const QString &prompt, const QString &title,
                                              const QString &initial) = 0;
 
+    // A password, typed without being shown; std::nullopt when the user cancelled.
+    virtual std::optional<QString> inputPassword(const QString &prompt, const QString &title)
+    {
+        (void)prompt;
+        (void)title;
+        return std::nullopt;
+    }
+
     // Lets the person choose a printer (or a file) and the pages; the dialog sets up the
     // printer. std::nullopt when the user cancelled.
     virtual std::optional<PrintChoice> choosePrinter(QPrinter *, const PrintDialog &)

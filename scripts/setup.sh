@@ -17,6 +17,7 @@ packages=(
   libuchardet-dev
   zlib1g-dev
   libhunspell-dev hunspell-cs hunspell-en-us
+  qtkeychain-qt6-dev gnome-keyring dbus
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -24,6 +24,8 @@ public:
     QQueue<Answer> messageAnswers;        // for Yes/No boxes
     QQueue<int> chooseAnswers;            // for questions with answers of their own; none left = cancel
     QQueue<std::optional<QString>> inputAnswers;
+    QQueue<std::optional<QString>> passwordAnswers;
+    QStringList passwordPrompts;
     QQueue<std::optional<PrintChoice>> printAnswers;  // one per print dialog; nullopt = cancel
     QQueue<Trust> trustAnswers;           // one per trust question; none left = refuse
 
@@ -72,6 +74,11 @@ public:
     std::optional<QString> inputText(const QString &, const QString &, const QString &) override
     {
         return inputAnswers.isEmpty() ? std::nullopt : inputAnswers.dequeue();
+    }
+    std::optional<QString> inputPassword(const QString &prompt, const QString &) override
+    {
+        passwordPrompts << prompt;
+        return passwordAnswers.isEmpty() ? std::nullopt : passwordAnswers.dequeue();
     }
     std::optional<PrintChoice> choosePrinter(QPrinter *, const PrintDialog &request) override
     {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ftp/ftplogic.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A web site: a local folder that mirrors a folder on a server. Never holds a password.
+struct Site
+{
+    QString name;
+    QString localFolder;
+    FtpProtocol protocol = FtpProtocol::Sftp;
+    QString server;             // host name or address, without a port
+    int port = 0;               // 0: the protocol's usual port
+    QString user;
+    QString remoteFolder = QStringLiteral("/"); // below the login folder
+    bool passive = true;
+    QStringList ignore;         // "*.bak", ".git/": a trailing "/" names folders
+    bool uploadOnSave = false;
+
+    bool operator==(const Site &other) const;
+};
+
+namespace SiteRules {
+
+// What is wrong with a site, in words for its user; empty when nothing is.
+QString problem(const Site &site);
+// The same for a remote folder alone ("/", "/www", "www/a").
+QString remoteFolderProblem(const QString &folder);
+// The port a connection uses.
+int effectivePort(const Site &site);
+// "host:port" as the transport takes it.
+QString loginServer(const Site &site);
+// Where the keyring keeps the site's password: one entry per account on a server.
+QString passwordKey(const Site &site);
+// The remote folder as path segments below the login folder.
+QStringList remoteSegments(const Site &site);
+
+// True when a path relative to the site's folder ("img/a.bak", "cache/") is to be left out.
+bool isIgnored(const QStringList &patterns, const QString &relativePath, bool isFolder);
+// The path of a local file relative to the site's folder, with "/" between parts; nothing
+// when the file is outside it, ignored, or has a part a server could not take.
+std::optional<QString> relativePathOf(const Site &site, const QString &localFile);
+// The site whose folder holds the file (the deepest one when folders nest).
+const Site *siteFor(const QList<Site> &sites, const QString &localFile);
+
+} // namespace SiteRules

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ftp/curlftptransport.h"
+#include "sites/site.h"
+#include "sites/sitecomparison.h"
+
+#include <QString>
+
+#include <atomic>
+
+// One connection to a site's server for the site's own work: sending and fetching files by
+// their path in the site, listing the whole site, deleting. Blocking; run it off the window's
+// thread. Remote names are held to the rules the FTP window holds them to, and nothing is
+// written outside the site's local folder.
+class SiteConnection
+{
+public:
+    explicit SiteConnection(const Site &site);
+    ~SiteConnection();
+
+    SiteConnection(const SiteConnection &) = delete;
+    SiteConnection &operator=(const SiteConnection &) = delete;
+
+    // Tests point these at their own authority and known_hosts file.
+    void setTrustFiles(const QString &caFile, const QString &knownHostsFile);
+    // Set from another thread to end the running call and every one after it.
+    void setCancelFlag(const std::atomic<bool> *cancel);
+
+    bool open(const QString &password);
+    // Sends a file of the site's folder to its place on the server, making missing folders.
+    bool upload(const QString &relativePath);
+    bool download(const QString &relativePath);
+    bool removeRemote(const QString &relativePath);
+    // Every file below the remote folder, with sizes and times to the second. `progress` gets
+    // the number of files found so far.
+    bool listRemote(QList<SiteEntry> *entries, const std::function<void(int)> &progress = {});
+    // The server's clock minus this machine's, in seconds, from a file made and removed there.
+    bool measureSkew(qint64 *skewSeconds);
+
+    // Why the last call failed, in words for the user.
+    QString error() const { return m_error; }
+
+    // Every file of the site's local folder: symbolic links to folders are not followed (no
+    // loops), ignored and unsendable names are left out.
+    static QList<SiteEntry> listLocal(const Site &site);
+    static QString localPath(const Site &site, const QString &relativePath);
+
+private:
+    bool enter(const QStringList &folders, bool make);
+    bool listFolder(const QStringList &folders, const QString &prefix, int depth,
+                    QList<SiteEntry> *entries, const std::function<void(int)> &progress);
+    bool failed(const QString &what);
+    bool cancelled() const;
+
+    Site m_site;
+    CurlFtpTransport m_transport;
+    FtpTransport::Handle m_session = 0;
+    FtpTransport::Handle m_connection = 0;
+    const std::atomic<bool> *m_cancel = nullptr;
+    QString m_error;
+};
