@@ -544,12 +544,13 @@ bool CurlFtpTransport::putFileWhole(Handle connectionHandle, const QString &loca
     return false;
 }
 
-bool CurlFtpTransport::makeFolder(Handle connectionHandle, const QString &name)
+bool CurlFtpTransport::makeFolder(Handle connectionHandle, const QString &name, bool mayExist)
 {
     Connection *conn = connection(connectionHandle);
     if (!conn)
         return false;
-    return command(*conn, {(conn->protocol == FtpProtocol::Sftp ? "mkdir " : "MKD ") + commandPath(*conn, name)});
+    const QByteArray ignore = mayExist ? "*" : "";
+    return command(*conn, {ignore + (conn->protocol == FtpProtocol::Sftp ? "mkdir " : "MKD ") + commandPath(*conn, name)});
 }
 
 bool CurlFtpTransport::deleteFile(Handle connectionHandle, const QString &name)

@@ -48,7 +48,8 @@ public:
     // Sending a site: the calls below take names in the current folder. A file is sent under
     // a passing name and renamed over the old one only once it arrived whole.
     bool putFileWhole(Handle connection, const QString &localPath, const QString &remoteName);
-    bool makeFolder(Handle connection, const QString &name);
+    // With mayExist, a folder that is already there is no failure.
+    bool makeFolder(Handle connection, const QString &name, bool mayExist = false);
     bool deleteFile(Handle connection, const QString &name);
     // The file's modification time to the second (MDTM, or the SFTP attributes).
     bool fileTime(Handle connection, const QString &name, QDateTime *modified);

@@ -85,17 +85,17 @@ bool SiteConnection::open(const QString &password)
 bool SiteConnection::enter(const QStringList &folders, bool make)
 {
     QString path = QStringLiteral("/");
+    if (make && !m_transport.setCurrentDirectory(m_connection, path))
+        return failed(QStringLiteral("Přihlašovací složka na serveru"));
     for (const QString &segment : SiteRules::remoteSegments(m_site) + folders) {
         if (cancelled())
             return failed(QString());
         const QString next = path + segment + QLatin1Char('/');
-        if (m_transport.setCurrentDirectory(m_connection, next)) {
-            path = next;
-            continue;
-        }
-        if (!make || !m_transport.setCurrentDirectory(m_connection, path)
-            || !m_transport.makeFolder(m_connection, segment)
-            || !m_transport.setCurrentDirectory(m_connection, next))
+        // An SFTP server may accept a change into a folder that is not there: a missing one is
+        // made first when asked, and one already there is no failure.
+        if (make && !m_transport.makeFolder(m_connection, segment, true))
+            return failed(QStringLiteral("Složka „%1“ na serveru").arg(FtpLogic::shortenedName(next)));
+        if (!m_transport.setCurrentDirectory(m_connection, next))
             return failed(QStringLiteral("Složka „%1“ na serveru").arg(FtpLogic::shortenedName(next)));
         path = next;
     }
@@ -119,9 +119,18 @@ bool SiteConnection::upload(const QString &relativePath)
     const QString name = parts.takeLast();
     if (!enter(parts, true))
         return false;
-    if (!m_transport.putFileWhole(m_connection, localPath(m_site, relativePath), name))
-        return failed(QString());
-    return true;
+    if (m_transport.putFileWhole(m_connection, localPath(m_site, relativePath), name))
+        return true;
+    failed(QString());
+    if (cancelled()) {
+        // The part that arrived is taken away once more, past the cancel that stopped the rest.
+        const QString error = m_error;
+        m_transport.setProgress({});
+        m_transport.deleteFile(m_connection, CurlFtpTransport::passingName(name));
+        setCancelFlag(m_cancel);
+        m_error = error;
+    }
+    return false;
 }
 
 bool SiteConnection::download(const QString &relativePath)
