@@ -15,6 +15,7 @@
 #include "editor/editoraids.h"
 #include "editor/textnavigation.h"
 #include "ftp/frmftp.h"
+#include "sites/sitecommands.h"
 #include "options/frmoptions.h"
 #include "platform/services.h"
 #include "print/documentprinter.h"
@@ -272,6 +273,14 @@ const CommandRow kCommands[] = {
         auto *ftp = new frmFTP(&f);
         ftp->setAttribute(Qt::WA_DeleteOnClose);
         ftp->show(); }),
+    cmd("sites", "mTsites", "&Weby...", "Ctrl+Alt+W", Group::Always, [](frmMDI &f, frmDoc *) { f.sites().showSites(); }),
+    cmd("siteUpload", "mTsiteUpload", "Nahrát na web", "Ctrl+Alt+U", Group::Document, [](frmMDI &f, frmDoc *d) {
+        if (d->caption().startsWith(QLatin1String("Dokument")))
+            f.statusPanels()->showMessage(QStringLiteral("Dokument ještě není uložen."), 8000);
+        else
+            f.sites().upload(d->caption()); }),
+    cmd("siteCompare", "mTsiteCompare", "Porovnat s webem", "Ctrl+Alt+C", Group::Document, [](frmMDI &f, frmDoc *d) {
+        f.sites().compare(d->caption()); }),
     separator(),
     cmd("options", "mToptions", "&Možnosti...", nullptr, Group::Document, [](frmMDI &f, frmDoc *d) {
         showOptionsWindow(&f, d ? d->rtbText() : nullptr); }),

@@ -318,6 +318,7 @@ bool DocumentFiles::saveTo(frmDoc &doc, const QString &path)
     doc.setModified(false);
     m_frame.statusPanels()->setPanelText(StatusPanels::Panel::FileSize, fileSizeTextForPath(path));
     RecentFiles::add(SettingsKeys::path(), QFileInfo(path).absoluteFilePath());
+    m_frame.documentSaved(path);
     if (result.fellBackToUtf8)
         m_frame.statusPanels()->showMessage(
             QStringLiteral("Text obsahuje znaky mimo kódování Windows-1250: uloženo v UTF-8."), 8000);

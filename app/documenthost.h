@@ -28,4 +28,6 @@ public:
     virtual SourceColouring &colouring() = 0;
     // The window progress and questions belong to.
     virtual QWidget *dialogParent() = 0;
+    // A document was written to this file.
+    virtual void documentSaved(const QString &path) { (void)path; }
 };

@@ -1,5 +1,7 @@
 #include "app/frmmdi.h"
 
+#include "sites/sitecommands.h"
+
 #include "settings/colornumber.h"
 #include "app/commandregistry.h"
 #include "app/documentfiles.h"
@@ -185,6 +187,8 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     connect(m_spelling, &SpellChecking::message, this, [this](const QString &text) {
         m_status->showMessage(text, 15000);
     });
+    m_sites = new SiteCommands(this);
+    connect(m_sites, &SiteCommands::note, this, [this](const QString &text) { m_status->showMessage(text, 30000); });
     connect(m_colouring, &SourceColouring::statusChanged, this, [this](frmDoc *doc) {
         if (ActiveForm() == doc)
             m_status->setPanelText(StatusPanels::Panel::Ccode, m_colouring->statusText(doc));
@@ -680,4 +684,9 @@ void frmMDI::writeSettings()
     SettingsKeys::write(SettingsKeys::ToolsWebWidth, QString::number(m_sideWidth.twips(), 'g', 7));
     SettingsKeys::write(SettingsKeys::FileDirPath, m_webPanel->fileBrowser()->folder());
     SettingsKeys::write(SettingsKeys::FilePattern, m_webPanel->fileBrowser()->pattern());
+}
+
+void frmMDI::documentSaved(const QString &path)
+{
+    m_sites->fileSaved(path);
 }

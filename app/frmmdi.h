@@ -27,6 +27,7 @@ class DocumentFiles;
 class EditorAids;
 class EncodingPanel;
 class SourceColouring;
+class SiteCommands;
 class SpellChecking;
 class WebPanel;
 
@@ -65,6 +66,8 @@ public:
     CommandRegistry &commands() const { return *m_commands; }
     RecoveryGuard &recovery() const { return *m_recovery; }
     FrameFindInFiles &findInFiles() { return m_findInFiles; }
+    SiteCommands &sites() const { return *m_sites; }
+    void documentSaved(const QString &path) override;
     frmDoc::Look editorLook() const override;
 
     bool isBarVisible(Bar bar) const;
@@ -109,6 +112,7 @@ private:
     QWidget *barWidget(Bar bar) const;
 
     CommandRegistry *m_commands = nullptr;
+    SiteCommands *m_sites = nullptr;
     RecoveryGuard *m_recovery = nullptr;
     DocumentFiles *m_files = nullptr;
     SourceColouring *m_colouring = nullptr;

@@ -133,6 +133,24 @@ bool SiteConnection::upload(const QString &relativePath)
     return false;
 }
 
+bool SiteConnection::uploadIfUnchanged(const QString &relativePath, const SiteEntry &seen)
+{
+    QStringList parts = relativePath.split(QLatin1Char('/'));
+    const QString name = parts.takeLast();
+    if (!isSendableName(name) || !enter(parts, true))
+        return upload(relativePath); // says what is wrong
+    QDateTime now;
+    const bool exists = m_transport.fileTime(m_connection, name, &now);
+    if (cancelled())
+        return failed(QString());
+    if (exists != seen.modified.isValid() || (exists && now != seen.modified)) {
+        m_error = QStringLiteral("soubor „%1“ se na serveru od porovnání změnil, zůstal beze změny")
+                      .arg(FtpLogic::shortenedName(relativePath));
+        return false;
+    }
+    return upload(relativePath);
+}
+
 bool SiteConnection::download(const QString &relativePath)
 {
     QStringList parts = relativePath.split(QLatin1Char('/'));

@@ -29,6 +29,9 @@ public:
     bool open(const QString &password);
     // Sends a file of the site's folder to its place on the server, making missing folders.
     bool upload(const QString &relativePath);
+    // The same, only when the server's file is still as a comparison saw it (`seen` has no
+    // time when it saw none): a file changed there since is left alone.
+    bool uploadIfUnchanged(const QString &relativePath, const SiteEntry &seen);
     bool download(const QString &relativePath);
     bool removeRemote(const QString &relativePath);
     // Every file below the remote folder, with sizes and times to the second. `progress` gets

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class SiteUploader;
+class QWidget;
+
+// The frame's site commands: the sites window, the upload of a saved file, the comparison.
+// Notes for the status bar come out of note().
+class SiteCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SiteCommands(QWidget *window);
+
+    // Where the sites are kept (tests give their own).
+    void setSitesFile(const QString &file) { m_file = file; }
+    void setTrustFiles(const QString &caFile, const QString &knownHostsFile);
+
+    // "Weby...".
+    void showSites();
+    // A document was saved: sends it when its site uploads on save.
+    void fileSaved(const QString &path);
+    // "Nahrát na web": sends the file now.
+    void upload(const QString &path);
+    // "Porovnat s webem" for the site that holds the file.
+    void compare(const QString &path);
+    SiteUploader &uploader() { return *m_uploader; }
+
+signals:
+    void note(const QString &text);
+
+private:
+    QString sitesFile() const;
+
+    QWidget *m_window;
+    SiteUploader *m_uploader;
+    QString m_file;
+    QString m_caFile;
+    QString m_knownHosts;
+};
