@@ -1,0 +1,190 @@
+// The sites window and upload on save, driven as a person would.
+#include "app/frmmdi.h"
+#include "editor/frmdoc.h"
+#include "editor/richtextbox.h"
+#include "ftp/ftptestserver.h"
+#include "sites/frmsites.h"
+#include "sites/passwordstore.h"
+#include "sites/sitestore.h"
+#include "support/framefixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QDirIterator>
+#include <QTest>
+
+namespace {
+
+// A keyring that answers, in memory: what was kept can be read back by the test.
+class MemoryKeyring : public PasswordStore
+{
+public:
+    explicit MemoryKeyring(QHash<QString, QString> *kept) : m_kept(kept) {}
+    Result read(const QString &key, QString *password) override
+    {
+        if (!m_kept->contains(key))
+            return Result::NotFound;
+        *password = m_kept->value(key);
+        return Result::Found;
+    }
+    bool write(const QString &key, const QString &password) override
+    {
+        m_kept->insert(key, password);
+        return true;
+    }
+    void remove(const QString &key) override { m_kept->remove(key); }
+
+private:
+    QHash<QString, QString> *m_kept;
+};
+
+struct ScopedPasswords
+{
+    ScopedPasswords() : passwords(std::make_unique<MemoryKeyring>(&kept)) { SessionPasswords::install(&passwords); }
+    ~ScopedPasswords() { SessionPasswords::install(nullptr); }
+    QHash<QString, QString> kept;
+    SessionPasswords passwords;
+};
+
+template <typename T>
+T *child(QWidget &parent, const char *name)
+{
+    T *widget = parent.findChild<T *>(QLatin1String(name));
+    EXPECT_TRUE(widget) << name;
+    return widget;
+}
+
+void type(QWidget &parent, const char *name, const QString &text)
+{
+    auto *edit = child<QLineEdit>(parent, name);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    // Qt Test types only ASCII keys; the rest goes in as an input method would put it.
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(edit, c.toLatin1());
+        else
+            edit->insert(QString(c));
+    }
+}
+
+} // namespace
+
+TEST(SitesWindow, BadInputIsRefusedAndTheFileNeverHoldsThePassword)
+{
+    ScopedFakeServices fake;
+    ScopedPasswords passwords;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("config/weby.json");
+    frmSites window(nullptr, file);
+    window.show();
+
+    type(window, "txtName", QStringLiteral("Můj web"));
+    type(window, "txtLocal", QStringLiteral("/"));
+    type(window, "txtServer", QStringLiteral("127.0.0.1"));
+    type(window, "txtUser", QStringLiteral("autor"));
+    type(window, "txtPassword", QStringLiteral("Tajne-Heslo-42"));
+    type(window, "txtRemote", QStringLiteral("../.."));
+    QTest::mouseClick(child<QAbstractButton>(window, "cmdSave"), Qt::LeftButton);
+    ASSERT_EQ(fake->messages.size(), 1);
+    EXPECT_TRUE(fake->messages.last().text.contains(QStringLiteral("Kořen disku")));
+    type(window, "txtLocal", dir.path());
+    QTest::mouseClick(child<QAbstractButton>(window, "cmdSave"), Qt::LeftButton);
+    ASSERT_EQ(fake->messages.size(), 2);
+    EXPECT_TRUE(fake->messages.last().text.contains(QStringLiteral("„..“")));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(passwords.kept.isEmpty());
+
+    type(window, "txtRemote", QStringLiteral("/www"));
+    type(window, "txtIgnore", QStringLiteral("*.bak .git/"));
+    child<QComboBox>(window, "cboProtocol")->setCurrentIndex(2);
+    QTest::mouseClick(child<QAbstractButton>(window, "chkUpload"), Qt::LeftButton);
+    QTest::mouseClick(child<QAbstractButton>(window, "cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(fake->messages.size(), 2) << qPrintable(fake->messages.last().text);
+    const QList<Site> saved = SiteStore::load(file);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].name, QStringLiteral("Můj web"));
+    EXPECT_EQ(saved[0].protocol, FtpProtocol::Sftp);
+    EXPECT_EQ(saved[0].ignore, (QStringList{"*.bak", ".git/"}));
+    EXPECT_TRUE(saved[0].uploadOnSave);
+    EXPECT_EQ(child<QListWidget>(window, "lstSites")->count(), 1);
+    EXPECT_EQ(passwords.kept.value(SiteRules::passwordKey(saved[0])), QStringLiteral("Tajne-Heslo-42"));
+    EXPECT_FALSE(readBytes(file).contains("Tajne-Heslo-42"));
+    EXPECT_TRUE(child<QLineEdit>(window, "txtPassword")->text().isEmpty());
+
+    // Removing asks first; No keeps the site.
+    fake->messageAnswers << Services::Answer::No;
+    QTest::mouseClick(child<QAbstractButton>(window, "cmdRemove"), Qt::LeftButton);
+    EXPECT_EQ(SiteStore::load(file).size(), 1);
+}
+
+TEST(SitesWindow, EveryControlIsNamedAndReachedFromItsLabel)
+{
+    ScopedFakeServices fake;
+    QTemporaryDir dir;
+    frmSites window(nullptr, dir.filePath("weby.json"));
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->text().contains('&'))
+            EXPECT_TRUE(label->buddy()) << qPrintable(label->text());
+    }
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractButton *>(widget)
+            || qobject_cast<QComboBox *>(widget) || qobject_cast<QSpinBox *>(widget)
+            || qobject_cast<QListWidget *>(widget)) {
+            if (widget->parentWidget() && qobject_cast<QSpinBox *>(widget->parentWidget()))
+                continue; // the spin box's own editor
+            EXPECT_FALSE(widget->accessibleName().isEmpty()) << qPrintable(widget->objectName());
+            EXPECT_NE(widget->focusPolicy(), Qt::NoFocus) << qPrintable(widget->objectName());
+        }
+    }
+}
+
+class SiteUploadFrame : public FrameFixture
+{
+};
+
+TEST_F(SiteUploadFrame, CtrlSInsideTheSiteSendsTheFileAndAsksThePasswordOnce)
+{
+    FtpTestServer server(FtpTestServer::Kind::Pyftpdlib);
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    ScopedPasswords passwords;
+    Site site;
+    site.name = QStringLiteral("Web");
+    site.localFolder = filePath("web");
+    site.protocol = FtpProtocol::Ftp;
+    site.server = QStringLiteral("127.0.0.1");
+    site.port = server.port();
+    site.user = server.user();
+    site.remoteFolder = QStringLiteral("/www");
+    site.uploadOnSave = true;
+    QDir().mkpath(site.localFolder);
+    ASSERT_TRUE(SiteStore::save(SiteStore::defaultFile(), {site}));
+    m_fake->passwordAnswers << server.password();
+
+    frmDoc *doc = openFile("web/index.htm", "<p>old</p>");
+    ASSERT_TRUE(doc);
+    activateFrame();
+    QTest::keyClicks(doc->rtbText(), QStringLiteral("new "));
+    QTest::keyClick(doc->rtbText(), Qt::Key_S, Qt::ControlModifier);
+    // Saved at once; the upload follows while the window goes on.
+    EXPECT_TRUE(readBytes(filePath("web/index.htm")).startsWith("new "));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readBytes(server.root() + "/www/index.htm").startsWith("new "); }, kHangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().statusBar()->currentMessage().contains(QStringLiteral("je nahrán")); }, kHangGuardMs));
+    EXPECT_EQ(m_fake->passwordPrompts.size(), 1);
+
+    QTest::keyClicks(doc->rtbText(), QStringLiteral("again "));
+    QTest::keyClick(doc->rtbText(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readBytes(server.root() + "/www/index.htm").startsWith("new again "); }, kHangGuardMs));
+    EXPECT_EQ(m_fake->passwordPrompts.size(), 1);
+    // No password in any file the program wrote.
+    QDirIterator it(m_folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        EXPECT_FALSE(readBytes(path).contains(server.password().toUtf8())) << qPrintable(path);
+    }
+}
