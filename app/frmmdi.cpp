@@ -189,6 +189,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     });
     m_sites = new SiteCommands(this);
     connect(m_sites, &SiteCommands::note, this, [this](const QString &text) { m_status->showMessage(text, 30000); });
+    connect(m_sites, &SiteCommands::showFolder, this, &frmMDI::showFolderInPanel);
     connect(m_colouring, &SourceColouring::statusChanged, this, [this](frmDoc *doc) {
         if (ActiveForm() == doc)
             m_status->setPanelText(StatusPanels::Panel::Ccode, m_colouring->statusText(doc));
@@ -579,16 +580,22 @@ void frmMDI::openDropped(const QList<QUrl> &urls)
                 m_files->openPath(path); // refusals are told as "Otevřít" tells them
                 continue;
             }
-            FileBrowserPanel *browser = m_webPanel->fileBrowser();
-            if (!browser->setFolder(path))
-                continue;
-            setBarVisible(Bar::Web, true);
-            for (int i = 0; i < m_tsWeb->count(); ++i) {
-                if (m_tsWeb->widget(i)->isAncestorOf(browser) || m_tsWeb->widget(i) == browser)
-                    m_tsWeb->setCurrentIndex(i);
-            }
+            showFolderInPanel(path);
         }
     });
+}
+
+bool frmMDI::showFolderInPanel(const QString &path)
+{
+    FileBrowserPanel *browser = m_webPanel->fileBrowser();
+    if (!browser->setFolder(path))
+        return false;
+    setBarVisible(Bar::Web, true);
+    for (int i = 0; i < m_tsWeb->count(); ++i) {
+        if (m_tsWeb->widget(i)->isAncestorOf(browser) || m_tsWeb->widget(i) == browser)
+            m_tsWeb->setCurrentIndex(i);
+    }
+    return true;
 }
 
 void frmMDI::ShowProgramHelp()

@@ -68,6 +68,8 @@ public:
     FrameFindInFiles &findInFiles() { return m_findInFiles; }
     SiteCommands &sites() const { return *m_sites; }
     void documentSaved(const QString &path) override;
+    // The folder in the side panel's file browser, the panel shown; false when it cannot be read.
+    bool showFolderInPanel(const QString &path);
     frmDoc::Look editorLook() const override;
 
     bool isBarVisible(Bar bar) const;

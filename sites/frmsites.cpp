@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kProtocolTexts[] = {"FTP", "FTPS (TLS)", "SFTP (SSH)"};
@@ -108,8 +110,10 @@ void frmSites::buildUi()
     cmdRemove = named(new QPushButton(QStringLiteral("Odeb&rat"), this), "cmdRemove", QStringLiteral("Odebrat web"));
     cmdCompare = named(new QPushButton(QStringLiteral("Porovnat s w&ebem"), this), "cmdCompare",
                        QStringLiteral("Porovnat s webem"));
+    cmdShowFolder = named(new QPushButton(QStringLiteral("Otevřít v pane&lu"), this), "cmdShowFolder",
+                          QStringLiteral("Otevřít složku webu v souborovém panelu"));
     cmdClose = named(new QPushButton(QStringLiteral("&Zavřít"), this), "cmdClose", QStringLiteral("Zavřít"));
-    for (QPushButton *b : {cmdNew, cmdSave, cmdRemove, cmdCompare})
+    for (QPushButton *b : {cmdNew, cmdSave, cmdRemove, cmdCompare, cmdShowFolder})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(cmdClose);
@@ -127,6 +131,11 @@ void frmSites::buildUi()
     connect(cmdRemove, &QPushButton::clicked, this, &frmSites::removeSite);
     connect(cmdCompare, &QPushButton::clicked, this, &frmSites::compare);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdShowFolder, &QPushButton::clicked, this, [this] {
+        const int row = lstSites->currentRow();
+        if (row >= 0 && row < m_sites.size())
+            emit showFolderRequested(m_sites.at(row).localFolder);
+    });
 }
 
 void frmSites::fillList(int select)
@@ -155,6 +164,7 @@ void frmSites::showSite(int row)
     chkUpload->setChecked(site.uploadOnSave);
     cmdRemove->setEnabled(row >= 0);
     cmdCompare->setEnabled(row >= 0);
+    cmdShowFolder->setEnabled(row >= 0);
 }
 
 Site frmSites::fields() const
@@ -240,7 +250,10 @@ void frmSites::removeSite()
     m_sites.removeAt(row);
     if (!store())
         return;
-    SessionPasswords::instance().forget(SiteRules::passwordKey(site));
+    // The password goes with the last site of its account.
+    const QString key = SiteRules::passwordKey(site);
+    if (std::none_of(m_sites.cbegin(), m_sites.cend(), [&key](const Site &s) { return SiteRules::passwordKey(s) == key; }))
+        SessionPasswords::instance().forget(key);
     fillList(m_sites.isEmpty() ? -1 : qMin(row, int(m_sites.size()) - 1));
 }
 

@@ -28,6 +28,8 @@ public:
 signals:
     // "Porovnat s webem" for a saved site.
     void compareRequested(const Site &site);
+    // "Otevřít v panelu": the site's folder for the side panel.
+    void showFolderRequested(const QString &folder);
 
 private:
     void buildUi();
@@ -58,5 +60,6 @@ private:
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdRemove = nullptr;
     QPushButton *cmdCompare = nullptr;
+    QPushButton *cmdShowFolder = nullptr;
     QPushButton *cmdClose = nullptr;
 };

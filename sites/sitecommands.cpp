@@ -30,6 +30,10 @@ QString SiteCommands::sitesFile() const
 void SiteCommands::showSites()
 {
     frmSites dialog(m_window, sitesFile());
+    connect(&dialog, &frmSites::showFolderRequested, this, [this, &dialog](const QString &folder) {
+        emit showFolder(folder);
+        dialog.accept();
+    });
     connect(&dialog, &frmSites::compareRequested, this, [this, &dialog](const Site &site) {
         frmSiteCompare window(site, &dialog);
         window.setTrustFiles(m_caFile, m_knownHosts);

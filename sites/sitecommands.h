@@ -31,6 +31,8 @@ public:
 
 signals:
     void note(const QString &text);
+    // A site's folder to be shown in the side panel's file browser.
+    void showFolder(const QString &folder);
 
 private:
     QString sitesFile() const;

@@ -3,6 +3,9 @@
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "ftp/ftptestserver.h"
+#include "ftp/sshtestserver.h"
+#include "ftp/throwawayaccount.h"
+#include "sites/frmsitecompare.h"
 #include "sites/frmsites.h"
 #include "sites/passwordstore.h"
 #include "sites/sitestore.h"
@@ -17,6 +20,9 @@
 #include <QStatusBar>
 #include <QDirIterator>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <utime.h>
 
 namespace {
 
@@ -187,4 +193,76 @@ TEST_F(SiteUploadFrame, CtrlSInsideTheSiteSendsTheFileAndAsksThePasswordOnce)
         const QString path = it.next();
         EXPECT_FALSE(readBytes(path).contains(server.password().toUtf8())) << qPrintable(path);
     }
+}
+
+TEST(SiteCompareWindow, ANewerRemoteFileIsOverwrittenOnlyAfterTheConfirmationNamesIt)
+{
+    if (!ThrowAwayAccount::possible())
+        GTEST_SKIP() << "an SSH login needs a real account, and only root can make a throw-away one";
+    ThrowAwayAccount account;
+    ASSERT_TRUE(account.create()) << qPrintable(account.error());
+    SshTestServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    ScopedFakeServices fake;
+    ScopedPasswords passwords;
+    QTemporaryDir local;
+    QTemporaryDir trust;
+    const QString knownHosts = trust.filePath("known_hosts");
+    writeBytes(knownHosts, server.knownHostsLine().toUtf8() + '\n');
+    Site site;
+    site.name = QStringLiteral("Web");
+    site.localFolder = local.path();
+    site.protocol = FtpProtocol::Sftp;
+    site.server = QStringLiteral("127.0.0.1");
+    site.port = server.address().section(':', 1).toInt();
+    site.user = account.user();
+    passwords.passwords.keep(SiteRules::passwordKey(site), account.password());
+    writeBytes(local.filePath("index.htm"), "<p>local</p>");
+    writeBytes(local.filePath("new.htm"), "<p>new</p>");
+    writeBytes(account.home() + "/index.htm", "<p>server</p>");
+    const time_t later = time(nullptr) + 600;
+    utimbuf times{later, later};
+    ::utime(QFile::encodeName(account.home() + "/index.htm").constData(), &times);
+
+    frmSiteCompare window(site);
+    window.setTrustFiles(QString(), knownHosts);
+    window.show();
+    ASSERT_TRUE(window.runComparison()) << qPrintable(fake->messages.value(0).text);
+    auto *tree = child<QTreeWidget>(window, "trvFiles");
+    QTreeWidgetItem *index = nullptr;
+    QTreeWidgetItem *fresh = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = tree->topLevelItem(i);
+        if (item->text(frmSiteCompare::ColPath) == "index.htm")
+            index = item;
+        if (item->text(frmSiteCompare::ColPath) == "new.htm")
+            fresh = item;
+    }
+    ASSERT_TRUE(index && fresh);
+    EXPECT_EQ(index->text(frmSiteCompare::ColState), QStringLiteral("novější na webu"));
+    EXPECT_EQ(index->checkState(frmSiteCompare::ColUpload), Qt::Unchecked);
+    EXPECT_EQ(index->checkState(frmSiteCompare::ColDownload), Qt::Checked);
+    EXPECT_EQ(fresh->checkState(frmSiteCompare::ColUpload), Qt::Checked);
+    EXPECT_TRUE(child<QLabel>(window, "lblSummary")->text().contains(QStringLiteral("vybráno k provedení: 2")));
+
+    // The person ticks "Nahrát" for the newer server file: one action a file.
+    index->setCheckState(frmSiteCompare::ColUpload, Qt::Checked);
+    EXPECT_EQ(index->checkState(frmSiteCompare::ColDownload), Qt::Unchecked);
+    fake->messageAnswers << Services::Answer::No;
+    QTest::mouseClick(child<QAbstractButton>(window, "cmdRun"), Qt::LeftButton);
+    ASSERT_FALSE(fake->messages.isEmpty());
+    EXPECT_TRUE(fake->messages.last().text.startsWith(QStringLiteral("POZOR, přepíše nebo smaže novější soubor (1):\n  index.htm")))
+        << qPrintable(fake->messages.last().text);
+    EXPECT_EQ(fake->messages.last().buttons, Services::Buttons::YesNoDefaultNo);
+    EXPECT_EQ(readBytes(account.home() + "/index.htm"), QByteArray("<p>server</p>"));
+    EXPECT_FALSE(QFile::exists(account.home() + "/new.htm"));
+
+    fake->messageAnswers << Services::Answer::Yes;
+    QTest::mouseClick(child<QAbstractButton>(window, "cmdRun"), Qt::LeftButton);
+    EXPECT_EQ(readBytes(account.home() + "/index.htm"), QByteArray("<p>local</p>"));
+    EXPECT_EQ(readBytes(account.home() + "/new.htm"), QByteArray("<p>new</p>"));
+    bool told = false;
+    for (const auto &shown : fake->messages)
+        told = told || shown.text.startsWith(QStringLiteral("Provedeno: 2 z 2."));
+    EXPECT_TRUE(told);
 }

@@ -188,6 +188,22 @@ TEST(SitesOnServer, ComparisonOverSftpKeepsAFileChangedOnTheServer)
     EXPECT_EQ(readBytes(s.remote("index.htm")), QByteArray("<p>changed on the server</p>"));
     EXPECT_EQ(readBytes(s.remote("only-here.htm")), QByteArray("here"));
 
+    // Changed on the server once more after the comparison: an upload of the file now leaves it.
+    SiteEntry seen;
+    for (const SiteEntry &entry : remote) {
+        if (entry.path == "index.htm")
+            seen = entry;
+    }
+    setModified(s.remote("index.htm"), 1200);
+    EXPECT_FALSE(connection.uploadIfUnchanged("index.htm", seen));
+    EXPECT_TRUE(connection.error().contains(QStringLiteral("od porovnání změnil"))) << qPrintable(connection.error());
+    EXPECT_EQ(readBytes(s.remote("index.htm")), QByteArray("<p>changed on the server</p>"));
+    // A file that appeared there since a comparison that saw none is left alone too.
+    writeBytes(s.remote("new-there.htm"), "new");
+    writeBytes(s.local.filePath("new-there.htm"), "mine");
+    EXPECT_FALSE(connection.uploadIfUnchanged("new-there.htm", SiteEntry{}));
+    EXPECT_EQ(readBytes(s.remote("new-there.htm")), QByteArray("new"));
+
     // Fetching and deleting stay inside the site.
     ASSERT_TRUE(connection.download("only-there.htm")) << qPrintable(connection.error());
     EXPECT_EQ(readBytes(s.local.filePath("only-there.htm")), QByteArray("there"));
