@@ -181,6 +181,11 @@ bool SiteConnection::download(const QString &relativePath)
         m_error = QStringLiteral("Jméno „%1“ se do místní složky nevejde.").arg(FtpLogic::shortenedName(name));
         return false;
     }
+    // A link in the site's folder would carry the download to wherever it points.
+    if (QFileInfo(folder + QLatin1Char('/') + name).isSymLink()) {
+        m_error = QStringLiteral("„%1“ v počítači je odkaz, nepřepíše se.").arg(FtpLogic::shortenedName(relativePath));
+        return false;
+    }
     if (!enter(parts, false))
         return false;
     if (!m_transport.getFile(m_connection, name, folder + QLatin1Char('/') + name, FtpTransport::TransferBinary))
@@ -294,6 +299,9 @@ QList<SiteEntry> SiteConnection::listLocal(const Site &site)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
+        // A link to a file outside the site is not the site's file.
+        if (info.isSymLink() && !info.canonicalFilePath().startsWith(root + QLatin1Char('/')))
+            continue;
         const QString relative = info.filePath().mid(root.size() + 1);
         bool sendable = true;
         for (const QString &part : relative.split(QLatin1Char('/')))

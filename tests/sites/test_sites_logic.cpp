@@ -109,6 +109,9 @@ TEST(SiteRules, LocalListingSkipsLoopsAndIgnoredFiles)
     touch(dir.path() + "/sub/a.bak");
     // A folder linking back to its parent would never end if followed.
     QFile::link(dir.path(), dir.path() + "/sub/loop");
+    QTemporaryDir outside;
+    touch(outside.path() + "/secret.txt");
+    QFile::link(outside.path() + "/secret.txt", dir.path() + "/secret.txt");
     QList<SiteEntry> entries = SiteConnection::listLocal(site);
     QStringList paths;
     for (const SiteEntry &e : entries)

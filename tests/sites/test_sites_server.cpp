@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,13 @@ TEST(SitesOnServer, ComparisonOverSftpKeepsAFileChangedOnTheServer)
     ASSERT_TRUE(connection.removeRemote("only-there.htm")) << qPrintable(connection.error());
     EXPECT_FALSE(QFileInfo::exists(s.remote("only-there.htm")));
     EXPECT_FALSE(connection.download("../escape.htm"));
+    // A link inside the site pointing out of it is not written through.
+    QTemporaryDir outside;
+    writeBytes(outside.filePath("victim.htm"), "outside");
+    writeBytes(s.remote("victim.htm"), "from the server");
+    QFile::link(outside.filePath("victim.htm"), s.local.filePath("victim.htm"));
+    EXPECT_FALSE(connection.download("victim.htm"));
+    EXPECT_EQ(readBytes(outside.filePath("victim.htm")), QByteArray("outside"));
     EXPECT_FALSE(connection.upload(QStringLiteral("a\nb.htm")));
     EXPECT_FALSE(QFileInfo::exists(s.local.filePath("../escape.htm")));
 }
@@ -251,4 +259,37 @@ TEST(SitesOnServer, AnInterruptedUploadLeavesNoHalfFile)
     // The part that did arrive was taken away again.
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(server.root() + "/.big.bin.lantora-part"); }));
     EXPECT_EQ(readBytes(local.filePath("big.bin")), big);
+}
+
+TEST(SitesOnServer, AServerThatDropsTheConnectionMidComparisonIsToldAndNothingChanges)
+{
+    SftpSite s;
+    if (!s.start())
+        GTEST_SKIP() << s.skip;
+    for (int i = 0; i < 400; ++i)
+        writeBytes(s.remote(QStringLiteral("d%1/f%2.htm").arg(i / 20).arg(i)), "x");
+    QProcess::execute("chown", {"-R", s.account.user(), s.account.home() + "/www"});
+    std::atomic<int> found{0};
+    bool ok = true;
+    QString error;
+    QList<SiteEntry> remote;
+    QThread *thread = QThread::create([&] {
+        SiteConnection connection(s.site);
+        connection.setTrustFiles(QString(), s.knownHosts);
+        ok = connection.open(s.account.password()) && connection.listRemote(&remote, [&](int n) { found = n; });
+        error = connection.error();
+    });
+    thread->start();
+    ASSERT_TRUE(waitFor([&] { return found.load() >= 20 || thread->isFinished(); }));
+    s.server.dropSessions();
+    thread->wait();
+    delete thread;
+    if (ok && remote.size() == 400)
+        GTEST_SKIP() << "the listing ended before the server went away";
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains(QStringLiteral("Výpis složky")) || error.contains(QStringLiteral("Čas souboru"))
+                || error.contains(QStringLiteral("Složka")))
+        << qPrintable(error);
+    EXPECT_EQ(QDir(s.local.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
