@@ -156,6 +156,9 @@ void SshTestServer::stop()
 
 void SshTestServer::dropSessions()
 {
+    // Without a running server the id is 0, whose descendants are every process there is.
+    if (m_process.state() != QProcess::Running || m_process.processId() <= 1)
+        return;
     // Every descendant of the listening sshd, found through each process's parent.
     QList<qint64> family{m_process.processId()};
     bool grew = true;

@@ -281,7 +281,9 @@ TEST(SitesOnServer, AServerThatDropsTheConnectionMidComparisonIsToldAndNothingCh
     });
     thread->start();
     ASSERT_TRUE(waitFor([&] { return found.load() >= 20 || thread->isFinished(); }));
+    // Gone for good: a reconnection finds nobody either.
     s.server.dropSessions();
+    s.server.stop();
     thread->wait();
     delete thread;
     if (ok && remote.size() == 400)
