@@ -13,6 +13,10 @@ SiteCommands::SiteCommands(QWidget *window)
     : QObject(window), m_window(window), m_uploader(new SiteUploader(&sitePassword, this))
 {
     connect(m_uploader, &SiteUploader::note, this, &SiteCommands::note);
+    // Asked for again at the next upload instead of failing with it each time.
+    connect(m_uploader, &SiteUploader::passwordRefused, this, [](const Site &site) {
+        SessionPasswords::instance().forget(SiteRules::passwordKey(site));
+    });
 }
 
 void SiteCommands::setTrustFiles(const QString &caFile, const QString &knownHostsFile)

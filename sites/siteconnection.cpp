@@ -76,8 +76,12 @@ bool SiteConnection::open(const QString &password)
     login.passive = m_site.passive;
     login.protocol = m_site.protocol;
     m_connection = m_transport.internetConnect(m_session, login);
-    if (!m_connection)
+    if (!m_connection) {
+        m_loginRefused = m_transport.lastError() == FtpTransport::ErrorLoginFailed
+                         || (m_transport.lastError() == FtpTransport::ErrorExtended
+                             && m_transport.lastResponse().code == 530);
         return failed(QStringLiteral("Spojení se serverem %1 selhalo").arg(login.server));
+    }
     return true;
 }
 

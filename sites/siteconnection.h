@@ -42,6 +42,8 @@ public:
 
     // Why the last call failed, in words for the user.
     QString error() const { return m_error; }
+    // open() failed because the server refused the user name or password.
+    bool loginRefused() const { return m_loginRefused; }
 
     // Every file of the site's local folder: symbolic links to folders are not followed (no
     // loops), ignored and unsendable names are left out.
@@ -61,4 +63,5 @@ private:
     FtpTransport::Handle m_connection = 0;
     const std::atomic<bool> *m_cancel = nullptr;
     QString m_error;
+    bool m_loginRefused = false;
 };

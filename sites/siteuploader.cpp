@@ -71,6 +71,7 @@ void SiteUploader::startNext()
     m_running = m_queue.takeFirst();
     emit note(QStringLiteral("Nahrávám „%1“ na web „%2“...").arg(m_running.relative, m_running.site.name));
     m_ok = false;
+    m_refused = false;
     m_reason.clear();
     m_cancel = false;
     // The thread sees only its own copy of the job and the two results.
@@ -82,8 +83,10 @@ void SiteUploader::startNext()
         connection.setTrustFiles(caFile, knownHosts);
         connection.setCancelFlag(&m_cancel);
         m_ok = connection.open(job.password) && connection.upload(job.relative);
-        if (!m_ok)
+        if (!m_ok) {
             m_reason = connection.error();
+            m_refused = connection.loginRefused();
+        }
     });
     connect(m_thread, &QThread::finished, this, &SiteUploader::onThreadDone, Qt::QueuedConnection);
     m_thread->start();
@@ -103,6 +106,8 @@ void SiteUploader::onThreadDone()
         emit note(QStringLiteral("Soubor „%1“ se nepodařilo nahrát na web „%2“: %3. Uložený soubor "
                                  "zůstává v počítači; znovu: Nástroje › Nahrát na web.")
                       .arg(job.relative, job.site.name, m_reason));
+    if (m_refused)
+        emit passwordRefused(job.site);
     emit finished(job.path, m_ok, m_reason);
     startNext();
 }

@@ -41,6 +41,8 @@ signals:
     // A line for the status bar.
     void note(const QString &text);
     void finished(const QString &path, bool ok, const QString &reason);
+    // The server refused the password the upload was given: it is not to be offered again.
+    void passwordRefused(const Site &site);
 
 private:
     struct Job
@@ -62,5 +64,6 @@ private:
     QThread *m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
     bool m_ok = false;          // written by the thread, read after it ended
+    bool m_refused = false;
     QString m_reason;
 };

@@ -103,6 +103,8 @@ TEST(SitesOnServer, SavingInsideTheSiteUploadsInTheBackground)
     QList<bool> results;
     QObject::connect(&uploader, &SiteUploader::note, [&](const QString &text) { notes << text; });
     QObject::connect(&uploader, &SiteUploader::finished, [&](const QString &, bool ok, const QString &) { results << ok; });
+    int refused = 0;
+    QObject::connect(&uploader, &SiteUploader::passwordRefused, [&](const Site &) { ++refused; });
 
     writeBytes(local.filePath("css/styl.css"), "body{}\n");
     ASSERT_TRUE(uploader.fileSaved({site, other}, local.filePath("css/styl.css")));
@@ -132,10 +134,12 @@ TEST(SitesOnServer, SavingInsideTheSiteUploadsInTheBackground)
     EXPECT_TRUE(notes.last().contains(QStringLiteral("Nahrát na web")));
     EXPECT_EQ(readBytes(local.filePath("index.htm")), QByteArray("<p>new</p>"));
     EXPECT_FALSE(notes.last().contains(QStringLiteral("wrong")));
+    EXPECT_EQ(refused, 1);
     password = server.password();
     ASSERT_TRUE(uploader.upload({site}, local.filePath("index.htm")));
     ASSERT_TRUE(waitFor([&] { return results.size() == 3; }));
     EXPECT_TRUE(results.at(2)) << qPrintable(notes.last());
+    EXPECT_EQ(refused, 1);
     EXPECT_EQ(readBytes(server.root() + "/www/index.htm"), QByteArray("<p>new</p>"));
 }
 
