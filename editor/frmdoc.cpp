@@ -136,11 +136,14 @@ void frmDoc::onSelChange()
     emit positionChanged();
     if (!m_trapUndo)
         return;
+    const EditState before = m_edit;
     m_edit.selection = m_rtbText->SelLength() != 0;
     m_edit.clipboardText = !services().clipboardText().isEmpty();
     m_edit.clipboardRtf = !services().clipboardRtf().isEmpty();
     m_edit.text = m_rtbText->textLength() != 0;
-    emit editStateChanged();
+    // Every key moves the caret; the frame's hundreds of commands follow only real changes.
+    if (m_edit != before)
+        emit editStateChanged();
 }
 
 void frmDoc::onChange(const TextChange &change)
@@ -178,9 +181,10 @@ void frmDoc::onChange(const TextChange &change)
 
 void frmDoc::EnableUndoRedo()
 {
+    const EditState before = m_edit;
     m_edit.undo = m_history.canUndo();
     m_edit.redo = m_history.canRedo();
-    if (!m_closed)
+    if (!m_closed && m_edit != before)
         emit editStateChanged();
     onSelChange();
 }
