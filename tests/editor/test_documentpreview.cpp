@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -331,7 +332,7 @@ protected:
 
     // Waits (against hangs only) until the script gives `expected` on the page showing. A
     // page busy in a script answers late or never, so each question has its own state and
-    // the next is asked once the last one answered or the page was replaced.
+    // the next is asked once the last one answered, the page was replaced or a second passed.
     static bool pageGives(QWebEngineView *view, const QString &script, const QVariant &expected)
     {
         struct Answer
@@ -341,12 +342,15 @@ protected:
         };
         std::shared_ptr<Answer> answer;
         QWebEnginePage *asked = nullptr;
+        QElapsedTimer askedAt;
         return QTest::qWaitFor([&] {
             if (answer && answer->done && answer->value == expected)
                 return true;
-            if (!answer || answer->done || asked != view->page()) {
+            // A renderer ended while the question was open never answers it.
+            if (!answer || answer->done || asked != view->page() || askedAt.hasExpired(1000)) {
                 answer = std::make_shared<Answer>();
                 asked = view->page();
+                askedAt.start();
                 asked->runJavaScript(script, [a = answer](const QVariant &v) { a->value = v; a->done = true; });
             }
             return false;
@@ -536,11 +540,28 @@ TEST_F(LivePreviewTest, HostilePagesKeepTheEditorResponsiveAndWriteOnlyTheCopy)
                                 kHangGuardMs));
     EXPECT_FALSE(preview(doc)->followPending());
     EXPECT_EQ(loads.count(), 0);
+}
 
-    // A script that never ends: the text stays editable.
-    doc->rtbText()->setText(QStringLiteral("<script>while (true) {}</script>"));
+TEST_F(LivePreviewTest, PageAfterAnEndlessScriptStillShows)
+{
+    frmDoc *doc = frame().files().NewDocument();
+    doc->rtbText()->setText(QStringLiteral("<title>Před</title>"));
+    run(doc, "half");
+    QWebEngineView *view = web(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("Před")));
+    // The loop holds the page's renderer, which a new page of the same folder would be given.
+    QSignalSpy loads(view, &QWebEngineView::loadStarted);
+    doc->rtbText()->setText(QStringLiteral("<title>Smyčka</title><script>while (true) {}</script>"));
     ASSERT_TRUE(loads.wait(kHangGuardMs));
     doc->rtbText()->setSelStart(doc->rtbText()->textLength());
     type(doc, QStringLiteral("x"));
     EXPECT_TRUE(doc->rtbText()->Text().endsWith(QStringLiteral("x")));
+    doc->rtbText()->setText(QStringLiteral("<title>Zpátky</title>"));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("Zpátky")));
+    // Once more, with the loop already running when the change comes.
+    doc->rtbText()->setText(QStringLiteral("<title>Znovu</title><script>while (true) {}</script>"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview(doc)->followPending(); }, kHangGuardMs));
+    doc->rtbText()->setText(QStringLiteral("<title>Konec</title>"));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("Konec")));
 }
