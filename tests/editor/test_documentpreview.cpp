@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -564,4 +565,80 @@ TEST_F(LivePreviewTest, PageAfterAnEndlessScriptStillShows)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !preview(doc)->followPending(); }, kHangGuardMs));
     doc->rtbText()->setText(QStringLiteral("<title>Konec</title>"));
     EXPECT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("Konec")));
+}
+
+TEST_F(LivePreviewTest, StyleSheetWindowShowsThePageThatUsesItAsTyped)
+{
+    QDir(m_folder.path()).mkpath(QStringLiteral("site/css"));
+    QDir(m_folder.path()).mkpath(QStringLiteral("site/obr"));
+    QDir(m_folder.path()).mkpath(QStringLiteral("site/js"));
+    QImage dot(3, 5, QImage::Format_RGB32);
+    dot.fill(Qt::green);
+    ASSERT_TRUE(dot.save(m_folder.filePath(QStringLiteral("site/obr/tecka.png"))));
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(m_folder.filePath(QStringLiteral("site/") + QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("css/styl.css", "h1 { color: red; }\r\n");
+    write("a.htm", "<html><head><title>A</title><link rel=\"stylesheet\" href=\"css/styl.css\"></head>"
+                   "<body><h1>Nadpis</h1></body></html>");
+    write("b.htm", "<html><head><title>B</title><link rel=stylesheet href=css/styl.css></head>"
+                   "<body><h1>Jiný</h1></body></html>");
+    write("c.htm", "<html><head><title>C</title></head><body></body></html>");
+    write("js/nic.js", "");
+    const QStringList siteBefore = QDir(m_folder.filePath(QStringLiteral("site"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString h1Colour = QStringLiteral("getComputedStyle(document.querySelector('h1')).color");
+
+    // The page previewed last is the one the sheet's window shows.
+    ASSERT_TRUE(frame().files().openPath(m_folder.filePath(QStringLiteral("site/b.htm"))));
+    frmDoc *page = frame().ActiveForm();
+    run(page, "half");
+    ASSERT_TRUE(pageGives(web(page), QStringLiteral("document.title"), QStringLiteral("B")));
+    ASSERT_TRUE(frame().files().openPath(m_folder.filePath(QStringLiteral("site/css/styl.css"))));
+    frmDoc *sheet = frame().ActiveForm();
+    run(sheet, "half");
+    QWebEngineView *view = web(sheet);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("B")));
+    EXPECT_EQ(preview(sheet)->linkingPage(), m_folder.filePath(QStringLiteral("site/b.htm")));
+    EXPECT_TRUE(pageGives(view, h1Colour, QStringLiteral("rgb(255, 0, 0)")));
+
+    // Typing in the sheet shows in the page, unsaved, with the sheet's own relative addresses.
+    sheet->rtbText()->setSelStart(sheet->rtbText()->textLength());
+    type(sheet, QStringLiteral("h1 { color: blue; background: url(../obr/tecka.png); }"));
+    EXPECT_TRUE(pageGives(view, h1Colour, QStringLiteral("rgb(0, 0, 255)")));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("getComputedStyle(document.querySelector('h1')).backgroundImage.indexOf('site/obr/tecka.png') > 0"), true));
+    EXPECT_EQ(js(view, QStringLiteral("document.querySelector('h1').textContent")).toString(), QStringLiteral("Jiný"));
+    EXPECT_TRUE(sheet->isModified());
+    // The page's unsaved text is used too.
+    page->rtbText()->setText(QStringLiteral("<title>B2</title><link rel=stylesheet href=\"css/styl.css\"><h1>Změněný</h1>"));
+    type(sheet, QStringLiteral(" "));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("B2")));
+    EXPECT_TRUE(pageGives(view, h1Colour, QStringLiteral("rgb(0, 0, 255)")));
+
+    // A closed page beside the sheet's folder serves as well; a script no page uses shows as
+    // before.
+    QFile::remove(m_folder.filePath(QStringLiteral("site/b.htm")));
+    frame().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(page->parentWidget()));
+    page->setModified(false);
+    QPointer<frmDoc> closing(page);
+    frame().mdiArea()->closeActiveSubWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, kHangGuardMs));
+    frame().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(sheet->parentWidget()));
+    preview(sheet)->Refresh();
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("A")));
+    EXPECT_TRUE(pageGives(view, h1Colour, QStringLiteral("rgb(0, 0, 255)")));
+    ASSERT_TRUE(frame().files().openPath(m_folder.filePath(QStringLiteral("site/js/nic.js"))));
+    frmDoc *script = frame().ActiveForm();
+    run(script, "view");
+    ASSERT_NE(web(script), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return web(script)->url() == QUrl::fromLocalFile(script->caption()); }, kHangGuardMs));
+    EXPECT_TRUE(preview(script)->linkingPage().isEmpty());
+
+    // Nothing was written beside the user's files.
+    QStringList siteAfter = siteBefore;
+    siteAfter.removeAll(QStringLiteral("b.htm"));
+    EXPECT_EQ(QDir(m_folder.filePath(QStringLiteral("site"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), siteAfter);
+    EXPECT_EQ(QDir(m_folder.filePath(QStringLiteral("site/css"))).entryList(QDir::Files), QStringList{QStringLiteral("styl.css")});
 }
