@@ -9,7 +9,7 @@
 // showing the file's current text through a copy in the program's cache folder.
 namespace LinkingPage {
 
-// Pages of the sheet's folder looked at when no open page links it: more, or larger, would
+// Pages of a folder looked at when no open page links the sheet: more, or larger, would
 // make showing the preview slow for little use.
 inline constexpr int kMaxFolderPages = 200;
 inline constexpr qint64 kMaxPageBytes = 2 * 1024 * 1024;
