@@ -237,7 +237,13 @@ bool DocumentPreview::showLinkingPage(bool searchFolder)
         if (seen.contains(path))
             continue;
         seen.append(path);
-        const ReadResult read = readDocumentFile(path);
+        QFile page(path);
+        if (!page.open(QIODevice::ReadOnly) || page.size() > LinkingPage::kMaxPageBytes)
+            continue;
+        const QByteArray bytes = page.readAll();
+        if (!LinkingPage::mayLink(bytes, file))
+            continue;
+        const ReadResult read = decodeDocumentBytes(bytes);
         if (read.ok && !read.isRtf)
             pages.append({path, read.text});
     }

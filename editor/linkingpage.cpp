@@ -111,7 +111,20 @@ void eachAddress(const QString &text, Found found)
     }
 }
 
+bool isPlainName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9._-]+\\z"));
+    return plain.match(name).hasMatch();
+}
+
 } // namespace
+
+bool mayLink(const QByteArray &pageBytes, const QString &filePath)
+{
+    const QString name = QFileInfo(filePath).fileName();
+    const bool utf16 = pageBytes.startsWith("\xFF\xFE") || pageBytes.startsWith("\xFE\xFF");
+    return utf16 || !isPlainName(name) || pageBytes.contains(name.toLatin1());
+}
 
 bool isStyleOrScript(const QString &path)
 {
@@ -129,8 +142,7 @@ QList<Span> linksTo(const QString &pageText, const QString &pagePath, const QStr
     QList<Span> found;
     // Most pages never name the file: they are passed over without parsing.
     const QString name = QFileInfo(filePath).fileName();
-    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9._-]+\\z"));
-    if (plain.match(name).hasMatch() && !pageText.contains(name))
+    if (isPlainName(name) && !pageText.contains(name))
         return found;
     const QString target = cleanAbsolute(filePath);
     eachAddress(pageText, [&](const Span &s) {

@@ -34,6 +34,11 @@ struct Span
 };
 QList<Span> linksTo(const QString &pageText, const QString &pagePath, const QString &filePath);
 
+// Whether a page's bytes may link the file: false only when they cannot name it (a file
+// name of plain letters that the bytes, not UTF-16, do not hold), so such pages need no
+// decoding.
+bool mayLink(const QByteArray &pageBytes, const QString &filePath);
+
 // The page among `pages` that links the file: the one that comes first in `recent` (page
 // paths, last previewed first), else the first of `pages`; -1 when none does.
 qsizetype find(const QString &filePath, const QList<Page> &pages, const QStringList &recent);

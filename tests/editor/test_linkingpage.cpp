@@ -133,6 +133,17 @@ TEST(LinkingPage, FolderPagesAreBoundedNewestFirst)
     EXPECT_EQ(LinkingPage::folderPages(dir.path()).size(), LinkingPage::kMaxFolderPages);
 }
 
+TEST(LinkingPage, PagesThatCannotNameTheFileNeedNoDecoding)
+{
+    EXPECT_TRUE(LinkingPage::mayLink("<link href=css/styl.css>", kSheet));
+    EXPECT_FALSE(LinkingPage::mayLink("<link href=css/jiny.css>", kSheet));
+    EXPECT_FALSE(LinkingPage::mayLink("", kSheet));
+    // UTF-16 holds the name with zero bytes between its letters; a name with other letters
+    // may be written escaped.
+    EXPECT_TRUE(LinkingPage::mayLink(QByteArray("\xFF\xFEs\0t\0", 6), kSheet));
+    EXPECT_TRUE(LinkingPage::mayLink("<script src=m%C5%AFj.js>", QStringLiteral("/w/můj.js")));
+}
+
 TEST(LinkingPage, StyleSheetsAndScriptsByName)
 {
     for (const char *name : {"a.css", "B.CSS", "c.js", "d.mjs"})
