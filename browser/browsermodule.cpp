@@ -134,16 +134,17 @@ void askPlace(QWebEngineView *view, Answer answer)
     // types of a module loaded privately.
     auto done = QSharedPointer<bool>::create(false);
     auto once = [guarded, done, answer](const QVariant &place, bool answered) {
-        if (*done || !guarded)
+        if (*done || guarded.isNull())
             return;
         *done = true;
         answer(place, answered);
     };
-    // The page also answers while it is being deleted, with its view half gone: the answer is
-    // taken from the view's event queue, which goes with the view.
-    view->page()->runJavaScript(QString::fromLatin1(kReadPlace), [guarded, once](const QVariant &place) {
-        if (guarded)
-            QMetaObject::invokeMethod(guarded, [once, place] { once(place, true); }, Qt::QueuedConnection);
+    // The page also answers while it is being deleted, with its view half gone (no longer a
+    // view): the answer is taken from the object's event queue, which goes with it.
+    QPointer<QObject> queue(view);
+    view->page()->runJavaScript(QString::fromLatin1(kReadPlace), [queue, once](const QVariant &place) {
+        if (queue)
+            QMetaObject::invokeMethod(queue.data(), [once, place] { once(place, true); }, Qt::QueuedConnection);
     });
     QTimer::singleShot(kPlaceWaitMs, view, [once] { once(QVariant(), false); });
 }
@@ -172,7 +173,7 @@ void afterRendererEnded(QWebEngineView *view, Load load)
 void loadPage(const QPointer<QWebEngineView> &view, const QUrl &url, const QString &encoding, bool keepPlace,
               const QVariant &place, bool watch)
 {
-    if (!view)
+    if (view.isNull())
         return;
     if (!keepPlace)
         view->setProperty(kPlace, QVariant());
@@ -237,8 +238,8 @@ extern "C" Q_DECL_EXPORT bool lantoraCanGoBack(QWidget *browser)
 }
 
 // Loads the page again; with keepPlace the scroll place of the page showing now comes back
-// once the new one has loaded. The page showing is asked for its place first in any case:
-// one that does not answer is stuck, and its renderer is ended before the load.
+// once the new one has loaded. The page asked for its place and not answering is stuck: its
+// renderer is ended before the load.
 extern "C" Q_DECL_EXPORT void lantoraRefreshPage(QWidget *browser, const QUrl &url, const QString &encoding,
                                                  bool keepPlace)
 {
@@ -246,6 +247,10 @@ extern "C" Q_DECL_EXPORT void lantoraRefreshPage(QWidget *browser, const QUrl &u
     if (!view)
         return;
     QPointer<QWebEngineView> guarded(view);
+    if (!keepPlace) {
+        loadPage(guarded, url, encoding, false, QVariant(), true);
+        return;
+    }
     askPlace(view, [guarded, url, encoding, keepPlace](const QVariant &place, bool answered) {
         if (answered) {
             loadPage(guarded, url, encoding, keepPlace, place, true);
