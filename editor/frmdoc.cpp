@@ -202,8 +202,10 @@ void frmDoc::Undo()
     if (m_trapUndo && m_history.canUndo()) {
         m_trapUndo = false;
         m_rtbText->hideSelection(true);
-        if (const auto edit = m_history.undo())
-            applyUndoEdit(*edit);
+        do {
+            if (const auto edit = m_history.undo())
+                applyUndoEdit(*edit);
+        } while (m_history.undoContinues());
         showModified(!m_history.isClean()); // also when the step changed no character
         m_rtbText->hideSelection(false);
     }
@@ -217,8 +219,10 @@ void frmDoc::Redo()
 {
     if (m_trapUndo && m_history.canRedo()) {
         m_trapUndo = false;
-        if (const auto edit = m_history.redo())
-            applyUndoEdit(*edit);
+        do {
+            if (const auto edit = m_history.redo())
+                applyUndoEdit(*edit);
+        } while (m_history.redoContinues());
         showModified(!m_history.isClean()); // also when the step changed no character
     }
     EnableUndoRedo();

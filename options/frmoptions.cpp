@@ -146,6 +146,9 @@ QWidget *frmOptions::buildProgramTab()
     m_keepIndent = named(new QCheckBox(QStringLiteral("Zachovat odsazení"), page), "chbKeepIndent");
     m_keepIndent->setToolTip(QStringLiteral("Enter zopakuje mezery a tabulátory na začátku předchozího řádku"));
     form->addRow(m_keepIndent);
+    m_autoClose = named(new QCheckBox(QStringLiteral("Automaticky uzavírat značky"), page), "chbAutoClose");
+    m_autoClose->setToolTip(QStringLiteral("Napsáním > za počáteční značkou se za kurzor zapíše i koncová značka"));
+    form->addRow(m_autoClose);
     auto *old = button(QStringLiteral("Vše jako po instalaci programu"), "cmdOld", page);
     form->addRow(old);
 
@@ -336,6 +339,7 @@ void frmOptions::Load(const Start &start)
     m_intro->setChecked(stored.skipIntro);
     m_session->setChecked(stored.restoreSession);
     m_keepIndent->setChecked(stored.keepIndent);
+    m_autoClose->setChecked(stored.autoCloseTags);
     for (int i = 0; i < 5; ++i)
         m_authors[i]->setText(stored.authors[i]);
     m_copyright->setText(stored.copyright);
@@ -384,6 +388,7 @@ void frmOptions::resetToInstallation()
     m_intro->setChecked(false);
     m_session->setChecked(d.restoreSession);
     m_keepIndent->setChecked(d.keepIndent);
+    m_autoClose->setChecked(d.autoCloseTags);
 }
 
 OptionsFields frmOptions::fields() const
@@ -396,6 +401,7 @@ OptionsFields frmOptions::fields() const
     f.skipIntro = m_intro->isChecked();
     f.restoreSession = m_session->isChecked();
     f.keepIndent = m_keepIndent->isChecked();
+    f.autoCloseTags = m_autoClose->isChecked();
     for (int i = 0; i < 5; ++i)
         f.authors[i] = m_authors[i]->text();
     f.copyright = m_copyright->text();

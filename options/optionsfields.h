@@ -13,6 +13,7 @@ struct OptionsFields
     bool skipIntro = false;
     bool restoreSession = true; // open the last run's files at start
     bool keepIndent = false;    // Enter repeats the line's leading spaces and tabs
+    bool autoCloseTags = true;  // '>' of a start tag writes its end tag
     QString authors[5];
     QString copyright;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "htmlassist/tagediting.h"
+
+#include <QObject>
+
+class frmDoc;
+class RichTextBox;
+struct TextChange;
+
+// The HTML aids one document window gets while the user types: the end tag written when a
+// start tag is closed with '>' (when the option says so), and the partner tag renamed with
+// the tag being renamed. Plain documents only. Lives as a child of its window.
+class DocumentAssist : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentAssist(frmDoc *doc);
+    static DocumentAssist *of(frmDoc *doc);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchView();
+    bool closeStartTag();
+    void onChange(const TextChange &change);
+    bool partnerNamed(const TagEditing::NameEdit &edit) const;
+
+    RichTextBox *m_box;
+    TagEditing::RenameTracker m_rename;
+    bool m_applying = false; // our own edit of the partner is under way
+};
