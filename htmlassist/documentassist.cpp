@@ -3,10 +3,12 @@
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
 #include "htmlassist/assistcommands.h"
+#include "htmlassist/completionpopup.h"
 #include "settings/settingskeys.h"
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTextCursor>
 
 namespace {
@@ -28,6 +30,11 @@ bool DocumentAssist::partnerNamed(const TagEditing::NameEdit &edit) const
 
 DocumentAssist::DocumentAssist(frmDoc *doc) : QObject(doc), m_box(doc->rtbText())
 {
+    const QPointer<frmDoc> window(doc);
+    m_completion = new CompletionPopup(m_box, [window] {
+        // A never-saved document has no folder.
+        return window && !window->caption().startsWith(QLatin1String("Dokument")) ? window->caption() : QString();
+    });
     setObjectName(QStringLiteral("documentAssist"));
     connect(m_box, &RichTextBox::ViewChanged, this, &DocumentAssist::watchView);
     connect(m_box, &RichTextBox::Change, this, &DocumentAssist::onChange);
@@ -49,6 +56,12 @@ bool DocumentAssist::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched == m_box->view()) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (m_completion->handleKey(key))
+            return true;
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
+            m_completion->update(true);
+            return true;
+        }
         if (key->text() == QLatin1String(">") && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             && closeStartTag())
             return true;
@@ -77,8 +90,12 @@ void DocumentAssist::onChange(const TextChange &change)
         return;
     if (!change.typed || change.untracked || m_box->isRich()) {
         m_rename.reset();
+        m_completion->hide();
         return;
     }
+    // A typed character opens the list where something fits; any typing refreshes it.
+    if (m_completion->isVisible() || (change.inserted.size() == 1 && change.removed.isEmpty()))
+        m_completion->update(false);
     const int position = m_box->toDocument(change.position);
     const std::optional<TagEditing::NameEdit> edit = m_rename.follow(m_box->document(), position, change.removed,
                                                                      change.inserted);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class CompletionPopup;
 class frmDoc;
 class RichTextBox;
 struct TextChange;
@@ -18,6 +19,7 @@ class DocumentAssist : public QObject
 public:
     explicit DocumentAssist(frmDoc *doc);
     static DocumentAssist *of(frmDoc *doc);
+    CompletionPopup *completion() const { return m_completion; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -29,6 +31,7 @@ private:
     bool partnerNamed(const TagEditing::NameEdit &edit) const;
 
     RichTextBox *m_box;
+    CompletionPopup *m_completion;
     TagEditing::RenameTracker m_rename;
     bool m_applying = false; // our own edit of the partner is under way
 };

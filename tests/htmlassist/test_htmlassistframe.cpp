@@ -4,11 +4,14 @@
 #include "app/statuspanels.h"
 #include "editor/frmdoc.h"
 #include "editor/richtextbox.h"
+#include "htmlassist/completionpopup.h"
+#include "htmlassist/documentassist.h"
 #include "options/frmoptions.h"
 #include "settings/settingskeys.h"
 #include "support/framefixture.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
@@ -23,6 +26,12 @@ class HtmlAssistFrameTest : public FrameFixture
 protected:
     HtmlAssistFrameTest() { m_activateOnShow = true; }
 
+    QAbstractItemView *completionList() { return DocumentAssist::of(frame().ActiveForm())->completion()->list(); }
+    QString current()
+    {
+        const QModelIndex i = completionList()->currentIndex();
+        return i.sibling(i.row(), 0).data().toString();
+    }
     RichTextBox *newBox()
     {
         frmDoc *doc = frame().files().NewDocument();
@@ -127,6 +136,52 @@ TEST_F(HtmlAssistFrameTest, SelectElementGrowsAndRemoveTagsKeepsTheContent)
     EXPECT_EQ(box->Text(), QStringLiteral("<div>\r\nab\r\n</div>"));
     ctrl(box, Qt::Key_Z);
     EXPECT_EQ(box->Text(), QStringLiteral("<div>\r\n<p>ab</p>\r\n</div>"));
+}
+
+TEST_F(HtmlAssistFrameTest, CompletionOffersElementsAttributesAndValuesAndEnterWritesThem)
+{
+    RichTextBox *box = newBox();
+    type(box, QStringLiteral("<ta"));
+    ASSERT_NE(completionList(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(completionList()->isVisible(), kHangGuardMs);
+    EXPECT_EQ(current(), QStringLiteral("table"));
+    // Keys that reach the shown list go on to the text and its aids.
+    QTest::keyClicks(completionList(), QStringLiteral("ble>"));
+    EXPECT_EQ(box->Text(), QStringLiteral("<table></table>"));
+    EXPECT_FALSE(completionList()->isVisible());
+
+    box->setText(QString());
+    type(box, QStringLiteral("<sec"));
+    QTRY_VERIFY_WITH_TIMEOUT(completionList()->isVisible(), kHangGuardMs);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    EXPECT_FALSE(completionList()->isVisible());
+    EXPECT_EQ(box->Text(), QStringLiteral("<section"));
+
+    box->setText(QString());
+    type(box, QStringLiteral("<input ty"));
+    QTRY_VERIFY_WITH_TIMEOUT(completionList()->isVisible(), kHangGuardMs);
+    EXPECT_EQ(current(), QStringLiteral("type"));
+    QTest::keyClick(completionList(), Qt::Key_Tab);
+    EXPECT_EQ(box->Text(), QStringLiteral("<input type=\"\""));
+    EXPECT_EQ(box->SelStart(), 13) << "between the quotes";
+    QTRY_VERIFY_WITH_TIMEOUT(completionList()->isVisible(), kHangGuardMs);
+    type(box, QStringLiteral("che"));
+    EXPECT_EQ(current(), QStringLiteral("checkbox"));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    EXPECT_EQ(box->Text(), QStringLiteral("<input type=\"checkbox\""));
+
+    // Esc closes; Ctrl+Space opens again; plain text offers nothing.
+    box->setText(QStringLiteral("<div><p>x</"));
+    box->setSelStart(box->textLength());
+    QTest::keyClick(box->view(), Qt::Key_Space, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(completionList()->isVisible(), kHangGuardMs);
+    EXPECT_EQ(current(), QStringLiteral("p")) << "the innermost open element first";
+    QTest::keyClick(box->view(), Qt::Key_Escape);
+    EXPECT_FALSE(completionList()->isVisible());
+    EXPECT_EQ(box->Text(), QStringLiteral("<div><p>x</"));
+    box->setText(QString());
+    type(box, QStringLiteral("Plain text "));
+    EXPECT_FALSE(completionList()->isVisible());
 }
 
 } // namespace
