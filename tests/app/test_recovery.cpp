@@ -25,7 +25,9 @@
 
 namespace {
 
-constexpr int kCapMs = 60000;
+// Only against hangs: the victim builds a 50 MB document, which an unoptimised sanitizer
+// build on a loaded machine takes well over a minute to do.
+constexpr int kCapMs = 240000;
 
 // Key by key, Czech letters included.
 void type(QWidget *target, const QString &text)
