@@ -46,6 +46,11 @@ DocumentAssist *DocumentAssist::of(frmDoc *doc)
     return doc ? doc->findChild<DocumentAssist *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+CompletionPopup *DocumentAssist::completion() const
+{
+    return m_completion.data();
+}
+
 void DocumentAssist::watchView()
 {
     m_rename.reset();
@@ -56,6 +61,8 @@ bool DocumentAssist::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched == m_box->view()) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (!m_completion)
+            return QObject::eventFilter(watched, event);
         if (m_completion->handleKey(key))
             return true;
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
@@ -86,7 +93,7 @@ bool DocumentAssist::closeStartTag()
 
 void DocumentAssist::onChange(const TextChange &change)
 {
-    if (m_applying)
+    if (m_applying || !m_completion)
         return;
     if (!change.typed || change.untracked || m_box->isRich()) {
         m_rename.reset();

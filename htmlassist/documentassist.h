@@ -3,6 +3,7 @@
 #include "htmlassist/tagediting.h"
 
 #include <QObject>
+#include <QPointer>
 
 class CompletionPopup;
 class frmDoc;
@@ -19,7 +20,7 @@ class DocumentAssist : public QObject
 public:
     explicit DocumentAssist(frmDoc *doc);
     static DocumentAssist *of(frmDoc *doc);
-    CompletionPopup *completion() const { return m_completion; }
+    CompletionPopup *completion() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -31,7 +32,7 @@ private:
     bool partnerNamed(const TagEditing::NameEdit &edit) const;
 
     RichTextBox *m_box;
-    CompletionPopup *m_completion;
+    QPointer<CompletionPopup> m_completion; // lives with the text control
     TagEditing::RenameTracker m_rename;
     bool m_applying = false; // our own edit of the partner is under way
 };

@@ -3,6 +3,7 @@
 #include "editor/documentchars.h"
 #include "htmlassist/htmlnames.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <vector>
@@ -313,7 +314,7 @@ std::optional<Element> around(const QTextDocument *document, int selStart, int s
 {
     Scanner s(document, budget);
     std::vector<QString> closed; // end tags met on the way back, innermost last
-    for (int pos = std::min(selStart, s.length()) - 1 + 1; pos >= 0 && !s.spent(); --pos) {
+    for (int pos = std::min(selStart, s.length()); pos >= 0 && !s.spent(); --pos) {
         const QChar c = s.at(pos);
         if (c == u'>' && s.at(pos - 1) == u'-' && s.at(pos - 2) == u'-' && pos < selStart) {
             const int open = s.findBackward(pos - 3, QLatin1String("<!--"));
@@ -379,7 +380,13 @@ std::optional<NameEdit> RenameTracker::follow(const QTextDocument *document, int
         m_valid = false;
         return std::nullopt;
     }
-    Scanner s(document, budget);
+    // Short runs read through a cursor: a scanner would copy the caret's whole line.
+    auto textOf = [document](int from, int to) {
+        QTextCursor c(const_cast<QTextDocument *>(document));
+        c.setPosition(std::max(0, from));
+        c.setPosition(std::min(to, document->characterCount() - 1), QTextCursor::KeepAnchor);
+        return c.selectedText();
+    };
     const int delta = int(inserted.size() - removed.size());
     if (m_valid && position >= m_ownStart && position + removed.size() <= m_ownEnd) {
         m_ownEnd += delta;
@@ -389,6 +396,14 @@ std::optional<NameEdit> RenameTracker::follow(const QTextDocument *document, int
         }
     } else {
         m_valid = false;
+        // Most typing is not in a tag's name: tell that from the few characters before it.
+        const QString lead = textOf(position - kMaxName - 2, position);
+        qsizetype k = lead.size();
+        while (k > 0 && isNameChar(lead.at(k - 1)))
+            --k;
+        if (k == 0 || !(lead.at(k - 1) == u'<' || (lead.at(k - 1) == u'/' && k >= 2 && lead.at(k - 2) == u'<')))
+            return std::nullopt;
+        Scanner s(document, budget);
         int nameStart = position;
         while (nameStart > 0 && position - nameStart < kMaxName && isNameChar(s.at(nameStart - 1)))
             --nameStart;
@@ -414,11 +429,7 @@ std::optional<NameEdit> RenameTracker::follow(const QTextDocument *document, int
         m_partnerStart = partner->nameStart;
         m_partnerEnd = partner->nameEnd;
     }
-    QString name;
-    for (int i = m_ownStart; i < m_ownEnd; ++i)
-        name += s.at(i);
-    NameEdit edit{m_partnerStart, m_partnerEnd - m_partnerStart, name};
-    return edit;
+    return NameEdit{m_partnerStart, m_partnerEnd - m_partnerStart, textOf(m_ownStart, m_ownEnd)};
 }
 
 void RenameTracker::applied(const NameEdit &edit)
