@@ -82,7 +82,16 @@ void CompletionPopup::update(bool forced)
     const QString path = m_folder ? m_folder() : QString();
     const CompletionContext context = CompletionContext::at(
         AssistCommands::textBefore(m_box->document(), cursor.position(), kReach), isCssPath(path));
-    m_items = Completion::items(context, Completion::takesAddress(context.attribute) ? files(context.prefix) : QStringList());
+    // The entries change with the place, not with each letter typed there.
+    const bool address = Completion::takesAddress(context.attribute);
+    const QString key = QString::number(int(context.kind)) + u'|' + context.element + u'|' + context.attribute + u'|'
+                        + context.property + u'|' + context.openElement + u'|' + context.written.join(u',') + u'|'
+                        + (address ? context.prefix.left(context.prefix.lastIndexOf(u'/') + 1) : QString());
+    if (key != m_key || !m_completer) {
+        m_items = Completion::items(context, address ? files(context.prefix) : QStringList());
+        m_key = key;
+        m_refill = true;
+    }
     if (m_items.isEmpty()) {
         hide();
         return;
@@ -96,6 +105,8 @@ void CompletionPopup::update(bool forced)
         view->setHeaderHidden(true);
         view->setRootIsDecorated(false);
         view->setUniformRowHeights(true);
+        view->header()->setStretchLastSection(false);
+        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
         m_completer->setPopup(view);
         m_completer->setCaseSensitivity(Qt::CaseInsensitive);
         m_completer->setCompletionMode(QCompleter::PopupCompletion);
@@ -105,9 +116,12 @@ void CompletionPopup::update(bool forced)
     }
     if (m_completer->widget() != m_box->view())
         m_completer->setWidget(m_box->view());
-    m_model->clear();
-    for (const CompletionItem &item : std::as_const(m_items))
-        m_model->appendRow({new QStandardItem(item.label), new QStandardItem(item.description)});
+    if (m_refill) {
+        m_model->clear();
+        for (const CompletionItem &item : std::as_const(m_items))
+            m_model->appendRow({new QStandardItem(item.label), new QStandardItem(item.description)});
+        m_refill = false;
+    }
     m_prefixLength = int(context.prefix.size());
     m_completer->setCompletionPrefix(context.prefix);
     if (m_completer->completionCount() == 0 || (!forced && m_completer->completionCount() == 1
@@ -117,7 +131,6 @@ void CompletionPopup::update(bool forced)
     }
     auto *view = static_cast<QTreeView *>(m_completer->popup());
     view->setCurrentIndex(m_completer->completionModel()->index(0, 0));
-    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     QRect rect = m_box->cursorRect();
     rect.moveTopLeft(m_box->view()->viewport()->mapTo(m_box->view(), rect.topLeft()));
     rect.setWidth(360);

@@ -44,4 +44,6 @@ private:
     QStandardItemModel *m_model = nullptr;
     QList<CompletionItem> m_items;
     int m_prefixLength = 0;
+    QString m_key;         // the place the entries were made for
+    bool m_refill = false; // the list must take new entries
 };
