@@ -15,6 +15,8 @@ namespace {
 
 // How far back the start tag being closed is looked for.
 constexpr int kTagReach = 16384;
+// How far back the elements still open are looked for.
+constexpr int kOpenReach = 65536;
 
 } // namespace
 
@@ -69,8 +71,10 @@ bool DocumentAssist::eventFilter(QObject *watched, QEvent *event)
             m_completion->update(true);
             return true;
         }
-        if (key->text() == QLatin1String(">") && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            && closeStartTag())
+        const bool plainKey = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plainKey && key->text() == QLatin1String(">") && closeStartTag())
+            return true;
+        if (plainKey && key->text() == QLatin1String("/") && writeEndTag())
             return true;
     }
     return QObject::eventFilter(watched, event);
@@ -88,6 +92,22 @@ bool DocumentAssist::closeStartTag()
     // One assignment: the '>' and the end tag are one undo step.
     m_box->setSelText(u'>' + end);
     m_box->setSelStart(m_box->SelStart() - end.size());
+    return true;
+}
+
+bool DocumentAssist::writeEndTag()
+{
+    if (m_box->isRich() || !SettingsKeys::readBool(SettingsKeys::WriteEndTags))
+        return false;
+    const QTextCursor cursor = m_box->textCursor();
+    const int caret = cursor.selectionStart();
+    const QString before = AssistCommands::textBefore(m_box->document(), caret, kOpenReach);
+    if (!before.endsWith(u'<') || cursor.hasSelection())
+        return false;
+    const QString name = TagEditing::innermostOpen(QStringView(before).chopped(1));
+    if (name.isEmpty())
+        return false;
+    m_box->setSelText(QLatin1Char('/') + name + u'>');
     return true;
 }
 

@@ -11,8 +11,9 @@ class RichTextBox;
 struct TextChange;
 
 // The HTML aids one document window gets while the user types: the end tag written when a
-// start tag is closed with '>' (when the option says so), and the partner tag renamed with
-// the tag being renamed. Plain documents only. Lives as a child of its window.
+// start tag is closed with '>' or, when the options say so, after "</"; the partner tag
+// renamed with the tag being renamed; the completion list. Plain documents only. Lives as
+// a child of its window.
 class DocumentAssist : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ protected:
 private:
     void watchView();
     bool closeStartTag();
+    bool writeEndTag();
     void onChange(const TextChange &change);
     bool partnerNamed(const TagEditing::NameEdit &edit) const;
 

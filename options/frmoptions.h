@@ -62,6 +62,7 @@ private:
     QCheckBox *m_session = nullptr;
     QCheckBox *m_keepIndent = nullptr;
     QCheckBox *m_autoClose = nullptr;
+    QCheckBox *m_writeEndTags = nullptr;
     QCheckBox *m_intro = nullptr;
     qint32 m_bgColour = 0;
     qint32 m_fontColour = 0;

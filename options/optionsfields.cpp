@@ -21,6 +21,7 @@ OptionsFields readSettings()
     f.restoreSession = SettingsKeys::readBool(SettingsKeys::RestoreSession);
     f.keepIndent = SettingsKeys::readBool(SettingsKeys::KeepIndent);
     f.autoCloseTags = SettingsKeys::readBool(SettingsKeys::AutoCloseTags);
+    f.writeEndTags = SettingsKeys::readBool(SettingsKeys::WriteEndTags);
     for (int i = 0; i < 5; ++i)
         f.authors[i] = SettingsKeys::read(SettingsKeys::AuthorNames[i]);
     f.copyright = SettingsKeys::read(SettingsKeys::Copyright);
@@ -37,6 +38,7 @@ void writeSettings(const OptionsFields &f)
     SettingsKeys::write(SettingsKeys::RestoreSession, f.restoreSession ? QStringLiteral("True") : QStringLiteral("False"));
     SettingsKeys::write(SettingsKeys::KeepIndent, f.keepIndent ? QStringLiteral("True") : QStringLiteral("False"));
     SettingsKeys::write(SettingsKeys::AutoCloseTags, f.autoCloseTags ? QStringLiteral("True") : QStringLiteral("False"));
+    SettingsKeys::write(SettingsKeys::WriteEndTags, f.writeEndTags ? QStringLiteral("True") : QStringLiteral("False"));
     for (int i = 0; i < 5; ++i) {
         if (!f.authors[i].isEmpty())
             SettingsKeys::write(SettingsKeys::AuthorNames[i], f.authors[i]);

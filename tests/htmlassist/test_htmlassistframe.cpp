@@ -69,6 +69,18 @@ TEST_F(HtmlAssistFrameTest, GreaterThanWritesTheEndTagAsOneUndoStepUnlessSwitche
     RichTextBox *other = newBox();
     type(other, QStringLiteral("<p>"));
     EXPECT_EQ(other->Text(), QStringLiteral("<p>"));
+    type(other, QStringLiteral("x</"));
+    EXPECT_EQ(other->Text(), QStringLiteral("<p>x</")) << "offered, not written, by default";
+
+    SettingsKeys::write(SettingsKeys::WriteEndTags, QStringLiteral("True"));
+    other->setText(QStringLiteral("<ul><li>a</li><li><b>b</b>"));
+    other->setSelStart(other->textLength());
+    type(other, QStringLiteral("</"));
+    EXPECT_EQ(other->Text(), QStringLiteral("<ul><li>a</li><li><b>b</b></li>"));
+    type(other, QStringLiteral("</"));
+    EXPECT_EQ(other->Text(), QStringLiteral("<ul><li>a</li><li><b>b</b></li></ul>"));
+    ctrl(other, Qt::Key_Z);
+    EXPECT_EQ(other->Text(), QStringLiteral("<ul><li>a</li><li><b>b</b></li><")) << "one step";
 }
 
 TEST_F(HtmlAssistFrameTest, RenamingAStartTagRenamesItsEndTagInTheSameUndoStep)
