@@ -2,6 +2,7 @@
 
 #include "editor/richtextbox.h"
 #include "htmlassist/assistcommands.h"
+#include "htmlassist/tagediting.h"
 
 #include <QAbstractScrollArea>
 #include <QCompleter>
@@ -16,9 +17,10 @@
 
 namespace {
 
-// How far back the context is looked for: enough for any tag and for the elements
-// still open around it, never the whole document.
-constexpr int kReach = 65536;
+// How far back the place of the caret is looked for: enough for any tag, never the whole
+// document; the elements still open are looked for further back, only after "</".
+constexpr int kReach = 8192;
+constexpr int kOpenReach = 65536;
 // Entries of one folder offered for an address.
 constexpr int kMaxFiles = 500;
 
@@ -80,8 +82,12 @@ void CompletionPopup::update(bool forced)
         return;
     }
     const QString path = m_folder ? m_folder() : QString();
-    const CompletionContext context = CompletionContext::at(
+    CompletionContext context = CompletionContext::at(
         AssistCommands::textBefore(m_box->document(), cursor.position(), kReach), isCssPath(path));
+    if (context.kind == CompletionContext::Kind::EndTagName) {
+        const QString before = AssistCommands::textBefore(m_box->document(), cursor.position(), kOpenReach);
+        context.openElement = TagEditing::innermostOpen(QStringView(before).chopped(context.prefix.size() + 2));
+    }
     // The entries change with the place, not with each letter typed there.
     const bool address = Completion::takesAddress(context.attribute);
     const QString key = QString::number(int(context.kind)) + u'|' + context.element + u'|' + context.attribute + u'|'
