@@ -55,11 +55,11 @@ double timeMs(const std::function<void()> &work)
 // Text and markup as a person types it: tags, attributes, words.
 const QString kTyping = QStringLiteral("<p class=\"x\">Slovo a <b>tučně</b> dál.</p> ");
 
-std::vector<double> typeKeys(QWidget *target, int count)
+std::vector<double> typeKeys(QWidget *target, int count, int first = 0)
 {
     std::vector<double> times;
     times.reserve(count);
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < first + count; ++i) {
         const QChar c = kTyping.at(i % kTyping.size());
         times.push_back(timeMs([&] {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -138,14 +138,26 @@ int main(int argc, char **argv)
 
     if (wanted("type")) {
         const QString text = htmlText(5 * 1024 * 1024);
+        // Both windows at once, a key in each in turn: a load that comes and goes on the
+        // machine weighs on both alike.
         frmDoc *armed = openAtMiddle(frame, text);
-        typeKeys(armed->rtbText()->view(), 50);
-        const double on = median(typeKeys(armed->rtbText()->view(), 1000));
-        discard(armed);
         frmDoc *plain = openAtMiddle(frame, text);
         delete DocumentAssist::of(plain); // the same window without the aids
-        typeKeys(plain->rtbText()->view(), 50);
-        const double off = median(typeKeys(plain->rtbText()->view(), 1000));
+        frame.arrange(frmMDI::Arrange::TileVertical); // both shown, both painted
+        QApplication::processEvents();
+        std::vector<double> onTimes;
+        std::vector<double> offTimes;
+        for (int i = 0; i < 1050; ++i) {
+            const double a = typeKeys(armed->rtbText()->view(), 1, i).front();
+            const double b = typeKeys(plain->rtbText()->view(), 1, i).front();
+            if (i >= 50) {
+                onTimes.push_back(a);
+                offTimes.push_back(b);
+            }
+        }
+        const double on = median(onTimes);
+        const double off = median(offTimes);
+        discard(armed);
         discard(plain);
         BareEditor bare(text);
         typeKeys(&bare, 50);
