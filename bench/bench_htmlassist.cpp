@@ -140,9 +140,10 @@ int main(int argc, char **argv)
         const QString text = htmlText(5 * 1024 * 1024);
         // Both windows at once, a key in each in turn: a load that comes and goes on the
         // machine weighs on both alike.
-        frmDoc *armed = openAtMiddle(frame, text);
         frmDoc *plain = openAtMiddle(frame, text);
         delete DocumentAssist::of(plain); // the same window without the aids
+        // The active window also feeds the status bar: the one with the aids bears that.
+        frmDoc *armed = openAtMiddle(frame, text);
         frame.arrange(frmMDI::Arrange::TileVertical); // both shown, both painted
         QApplication::processEvents();
         std::vector<double> onTimes;
