@@ -46,6 +46,10 @@ RecoveryGuard::RecoveryGuard(const QString &folder, QObject *parent)
     : QObject(parent), m_store(folder), m_runId(RecoveryStore::newRunId())
 {
     m_writer.setMaxThreadCount(1);
+    m_batch = new QTimer(this);
+    m_batch->setSingleShot(true);
+    m_batch->setInterval(kBatchMs);
+    connect(m_batch, &QTimer::timeout, this, &RecoveryGuard::submit);
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                       | QFileDevice::ExeOwner);
@@ -56,6 +60,7 @@ RecoveryGuard::RecoveryGuard(const QString &folder, QObject *parent)
 
 RecoveryGuard::~RecoveryGuard()
 {
+    submit();
     m_writer.waitForDone();
     // Without its file, the run counts as ended: its copies are offered at the next start.
     if (m_lock)
@@ -64,7 +69,22 @@ RecoveryGuard::~RecoveryGuard()
 
 void RecoveryGuard::post(std::function<void()> job)
 {
-    m_writer.start(std::move(job));
+    m_pending.push_back(std::move(job));
+    // Not restarted by later jobs: long typing still reaches the disk every kBatchMs.
+    if (!m_batch->isActive())
+        m_batch->start();
+}
+
+void RecoveryGuard::submit()
+{
+    m_batch->stop();
+    if (m_pending.empty())
+        return;
+    m_writer.start([jobs = std::move(m_pending)] {
+        for (const auto &job : jobs)
+            job();
+    });
+    m_pending.clear();
 }
 
 void RecoveryGuard::watch(frmDoc *doc)
@@ -193,6 +213,7 @@ void RecoveryGuard::flush()
         if (it->richTimer->isActive())
             writeRich(const_cast<frmDoc *>(it.key()));
     }
+    submit();
     m_writer.waitForDone();
 }
 
@@ -203,6 +224,7 @@ void RecoveryGuard::afterWrites(std::function<void()> work)
             writeRich(const_cast<frmDoc *>(it.key()));
     }
     post(std::move(work));
+    submit();
 }
 
 void RecoveryGuard::saveAtSessionEnd()

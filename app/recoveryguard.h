@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTimer;
 class frmDoc;
@@ -18,8 +19,9 @@ class frmMDI;
 
 // Keeps every document window's text in the recovery store while the window is open. A plain
 // document's file gets a snapshot when the whole text is assigned (a file opened) and then
-// one record per edit, appended at once on a writer thread: a key costs what it changes,
-// never a copy of the text. A rich (.rtf) document keeps its formatting only in RTF, so its
+// one record per edit, gathered for at most kBatchMs and then appended on a writer thread: a
+// key costs what it changes, never a copy of the text, and fast typing wakes the writer a
+// few times a second rather than at every key. A rich (.rtf) document keeps its formatting only in RTF, so its
 // copy is taken whole, at the latest kRichDelayMs after its first unsaved change.
 class RecoveryGuard : public QObject
 {
@@ -31,6 +33,7 @@ public:
     ~RecoveryGuard() override;
 
     static constexpr int kRichDelayMs = 2000;
+    static constexpr int kBatchMs = 250;
 
     void watch(frmDoc *doc);
     // Writes what waits now and returns once all of it is on disk.
@@ -67,6 +70,8 @@ private:
     void writeRich(frmDoc *doc);
     void forget(const frmDoc *doc);
     void post(std::function<void()> job);
+    // Hands what was gathered to the writer thread.
+    void submit();
     static bool restore(frmMDI &frame, const RecoveryStore::Entry &entry);
 
     RecoveryStore m_store;
@@ -74,6 +79,8 @@ private:
     std::unique_ptr<RunLock> m_lock;
     // One writer thread keeps the records of a window in order.
     QThreadPool m_writer;
+    std::vector<std::function<void()>> m_pending;
+    QTimer *m_batch = nullptr;
     QHash<const frmDoc *, Watched> m_watched;
     int m_nextWindow = 0;
     bool m_keep = false;

@@ -39,6 +39,26 @@ int indexOf(StatusPanels::Panel panel)
     return int(panel) - 1;
 }
 
+// Holds one panel. A label's new text asks its parent's layout to run again, and a status bar
+// then repaints itself and every panel (and the frame under them) at every key; in a slot of
+// its own the label repaints only itself. The slot is as wide as the label's minimum.
+class PanelSlot : public QWidget
+{
+public:
+    PanelSlot(QLabel *label, QWidget *parent) : QWidget(parent), m_label(label)
+    {
+        label->setParent(this);
+    }
+    QSize sizeHint() const override { return {m_label->minimumWidth(), m_label->sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { m_label->setGeometry(rect()); }
+
+private:
+    QLabel *m_label;
+};
+
 } // namespace
 
 StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
@@ -57,7 +77,7 @@ StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
         label->setMinimumWidth(std::max(row.minimumWidth, label->sizeHint().width()));
         label->setText(QString::fromUtf8(row.text));
         label->installEventFilter(this);
-        addPermanentWidget(label, i == indexOf(Panel::Position) ? 1 : 0);
+        addPermanentWidget(new PanelSlot(label, this), i == indexOf(Panel::Position) ? 1 : 0);
         m_panels << label;
     }
     setPanelEnabled(Panel::Modified, false);
@@ -83,8 +103,10 @@ void StatusPanels::setPanelText(Panel panel, const QString &text)
     QLabel *shown = label(panel);
     shown->setText(text);
     // A text longer than the panel was made for widens it rather than being cut.
-    if (shown->sizeHint().width() > shown->minimumWidth())
+    if (shown->sizeHint().width() > shown->minimumWidth()) {
         shown->setMinimumWidth(shown->sizeHint().width());
+        shown->parentWidget()->updateGeometry();
+    }
 }
 
 bool StatusPanels::isPanelEnabled(Panel panel) const

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -142,6 +143,50 @@ TEST_F(FrameUiTest, StatusPanelsAreWideEnoughForTheirTexts)
     // The longest kind fits from the start.
     QLabel *kind = panels->label(Panel::Ccode);
     EXPECT_GE(kind->minimumWidth(), kind->fontMetrics().horizontalAdvance(QStringLiteral("JavaScript")));
+}
+
+// Each key changes the position panel: the status bar must not repaint itself and every
+// panel for it (that alone cost a tenth of a key's time).
+TEST_F(FrameUiTest, AKeyRepaintsOnlyThePositionPanel)
+{
+    frmDoc *doc = openFile(QStringLiteral("page.htm"), "<p>a</p>\n");
+    StatusPanels *panels = frame().statusPanels();
+    QWidget *view = doc->rtbText()->view();
+    QApplication::processEvents();
+
+    struct Painted : QObject
+    {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    } painted;
+    // The layout request and the repaints it causes are posted events, a round each.
+    const auto settle = [] {
+        for (int round = 0; round < 4; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    };
+    // The first key also changes the modified panel.
+    QTest::keyClick(view, Qt::Key_X);
+    QTRY_VERIFY_WITH_TIMEOUT(doc->isModified(), kHangGuardMs);
+    settle();
+    QLabel *position = panels->label(Panel::Position);
+    for (const Qt::Key key : {Qt::Key_Y, Qt::Key_Z, Qt::Key_Left}) {
+        panels->installEventFilter(&painted);
+        QTest::keyClick(view, key);
+        settle();
+        panels->removeEventFilter(&painted);
+        const QRect where(position->mapTo(panels, QPoint(0, 0)), position->size());
+        EXPECT_TRUE(where.contains(painted.region.boundingRect()))
+            << painted.region.boundingRect().x() << "," << painted.region.boundingRect().width()
+            << " outside " << where.x() << "," << where.width();
+        painted.region = QRegion();
+    }
 }
 
 // The handle between the side panel and the documents resizes the panel within the steps'
