@@ -206,8 +206,10 @@ void frmDoc::Undo()
     if (m_trapUndo && m_history.canUndo()) {
         m_trapUndo = false;
         m_rtbText->hideSelection(true);
-        if (const auto edit = m_history.undo())
-            applyUndoEdit(*edit);
+        do {
+            if (const auto edit = m_history.undo())
+                applyUndoEdit(*edit);
+        } while (m_history.undoContinues());
         showModified(!m_history.isClean()); // also when the step changed no character
         m_rtbText->hideSelection(false);
     }
@@ -221,8 +223,20 @@ void frmDoc::Redo()
 {
     if (m_trapUndo && m_history.canRedo()) {
         m_trapUndo = false;
-        if (const auto edit = m_history.redo())
-            applyUndoEdit(*edit);
+        std::optional<UndoEdit> first;
+        do {
+            if (const auto edit = m_history.redo()) {
+                applyUndoEdit(*edit);
+                if (!first)
+                    first = edit;
+            }
+        } while (m_history.redoContinues());
+        // A step made in two places leaves the caret where its first change put it.
+        if (first) {
+            m_rtbText->setSelStart(first->selStart);
+            if (first->selLength > 0)
+                m_rtbText->setSelLength(first->selLength);
+        }
         showModified(!m_history.isClean()); // also when the step changed no character
     }
     EnableUndoRedo();
