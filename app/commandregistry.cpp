@@ -3,6 +3,7 @@
 #include "app/documentfiles.h"
 #include "app/framefindinfiles.h"
 #include "app/frmmdi.h"
+#include "app/statuspanels.h"
 #include "check/htmlcheckpanel.h"
 #include "colour/sourcecolouring.h"
 #include "editor/documentpreview.h"
@@ -15,6 +16,7 @@
 #include "editor/editoraids.h"
 #include "editor/textnavigation.h"
 #include "ftp/frmftp.h"
+#include "htmlassist/assistcommands.h"
 #include "sites/sitecommands.h"
 #include "options/frmoptions.h"
 #include "platform/services.h"
@@ -204,6 +206,15 @@ const CommandRow kCommands[] = {
         TextNavigation::shiftLines(*d->rtbText(), true); }),
     cmd("unindentLines", "mEunindent", "Zrušit odsazení řádků", "Ctrl+[", Group::Document, [](frmMDI &, frmDoc *d) {
         TextNavigation::shiftLines(*d->rtbText(), false); }),
+    separator(),
+    cmd("expandAbbreviation", "mEabbreviation", "Rozvinout zkratku", "Ctrl+E", Group::Document, [](frmMDI &f, frmDoc *d) {
+        const QString refused = AssistCommands::expandAbbreviation(*d->rtbText());
+        if (!refused.isEmpty())
+            f.statusPanels()->showMessage(refused, 15000); }),
+    cmd("selectElement", "mEselectElement", "Vybrat prvek", "Ctrl+Shift+M", Group::Document, [](frmMDI &, frmDoc *d) {
+        AssistCommands::selectElement(*d->rtbText()); }),
+    cmd("removeTags", "mEremoveTags", "Odstranit značky", "Ctrl+Shift+K", Group::Document, [](frmMDI &, frmDoc *d) {
+        AssistCommands::removeTags(*d->rtbText()); }),
 
     menu("mnuSearch", "&Hledání"),
     cmd("find", "mSfind", "&Najít...", "Ctrl+F", Group::Document, [](frmMDI &, frmDoc *d) { SearchCommands::ShowFindWindow(*d->rtbText()); }),

@@ -4,6 +4,7 @@
 
 #include "settings/colornumber.h"
 #include "app/commandregistry.h"
+#include "htmlassist/documentassist.h"
 #include "app/documentfiles.h"
 #include "app/frmabout.h"
 #include "settings/programfolder.h"
@@ -441,6 +442,7 @@ QMdiSubWindow *frmMDI::addDocument(frmDoc *doc)
     m_colouring->adopt(doc);
     m_spelling->adopt(doc);
     m_aids->adopt(doc);
+    new DocumentAssist(doc);
     new DocumentPreview(m_previewHost, doc);
 
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);

@@ -1,7 +1,9 @@
 // The live preview: typing in half window mode against the same window in edit mode, and how
 // long a refresh of a 200 KB page takes to show, against a bare QWebEngineView loading the
-// same page. Prints figures and ratios; run by hand (offscreen):
-//   bench_livepreview [type] [refresh]
+// same page; a style sheet's window finding its page among 200 pages of its folder and
+// following its typing; the first page shown after a page whose script never ends. Prints
+// figures and ratios; run by hand (offscreen):
+//   bench_livepreview [type] [refresh] [sheet] [stuck]
 #include "app/documentfiles.h"
 #include "app/frmmdi.h"
 #include "bench/cputime.h"
@@ -13,8 +15,10 @@
 #include "settings/programfolder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSharedPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,6 +170,93 @@ int main(int argc, char **argv)
         }
         ratio("refresh of a 200 KB page after the pause, until loaded (median wall time)", median(ours),
               median(theirs), "QWebEngineView::load", "ms", median(ours) <= 500 ? "<= 500 ms met" : "<= 500 ms MISSED");
+        doc->rtbText()->setTag(QString());
+        doc->parentWidget()->close();
+    }
+    if (wanted("sheet")) {
+        // 200 pages of 50 KB beside the sheet; the last written links it.
+        const QString site = folder.filePath(QStringLiteral("site"));
+        QDir().mkpath(site);
+        const QByteArray body = htmlText(50 * 1024).toUtf8();
+        for (int i = 0; i < 200; ++i) {
+            QFile f(QDir(site).filePath(QStringLiteral("p%1.htm").arg(i)));
+            f.open(QIODevice::WriteOnly);
+            f.write(i == 199 ? "<link rel=stylesheet href=styl.css>" + body : body);
+        }
+        const QString sheetPath = QDir(site).filePath(QStringLiteral("styl.css"));
+        {
+            QFile f(sheetPath);
+            f.open(QIODevice::WriteOnly);
+            f.write("p { color: red; }\r\n");
+        }
+        QWebEngineView bare;
+        bare.resize(800, 400);
+        bare.show();
+        const QUrl page = QUrl::fromLocalFile(QDir(site).filePath(QStringLiteral("p199.htm")));
+        bare.load(page);
+        waitForLoad(&bare);
+        frame.files().openPath(sheetPath);
+        frmDoc *doc = frame.ActiveForm();
+        DocumentPreview *p = DocumentPreview::of(doc);
+        p->Half();
+        auto *view = qobject_cast<QWebEngineView *>(p->wbWeb());
+        waitForLoad(view);
+        std::vector<double> shown, followed, theirs;
+        for (int i = 0; i < 7; ++i) {
+            QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+            QElapsedTimer clock;
+            clock.start();
+            p->Refresh(); // reads the folder's pages
+            loaded.wait(60000);
+            shown.push_back(clock.elapsed());
+            loaded.clear();
+            clock.restart();
+            doc->rtbText()->setText(QStringLiteral("p { color: #%1; }").arg(i, 6, 10, QLatin1Char('0')));
+            loaded.wait(60000);
+            followed.push_back(clock.elapsed() - LivePreviewPage::kPauseMs);
+            clock.restart();
+            bare.load(page);
+            waitForLoad(&bare);
+            theirs.push_back(clock.elapsed());
+        }
+        ratio("style sheet window: Obnovit, finding its page among 200 pages of 50 KB (median wall time)",
+              median(shown), median(theirs), "QWebEngineView::load", "ms", "-");
+        ratio("style sheet window: following the typing after the pause (median wall time)", median(followed),
+              median(theirs), "QWebEngineView::load", "ms", "-");
+        doc->rtbText()->setTag(QString());
+        doc->parentWidget()->close();
+    }
+
+    if (wanted("stuck")) {
+        frmDoc *doc = frame.files().NewDocument();
+        doc->rtbText()->setText(QStringLiteral("<p>start</p>"));
+        DocumentPreview *p = DocumentPreview::of(doc);
+        p->Half();
+        auto *view = qobject_cast<QWebEngineView *>(p->wbWeb());
+        waitForLoad(view);
+        std::vector<double> times;
+        for (int i = 0; i < 3; ++i) {
+            QSignalSpy started(view, &QWebEngineView::loadStarted);
+            doc->rtbText()->setText(QStringLiteral("<script>while (true) {}</script>"));
+            started.wait(60000);
+            // Until the loop runs: the page stops answering.
+            for (int tries = 0; tries < 60; ++tries) {
+                auto answered = QSharedPointer<bool>::create(false);
+                view->page()->runJavaScript(QStringLiteral("1"), [answered](const QVariant &) { *answered = true; });
+                if (!QTest::qWaitFor([&] { return *answered; }, 1000))
+                    break;
+            }
+            QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+            QElapsedTimer clock;
+            clock.start();
+            doc->rtbText()->setText(QStringLiteral("<title>%1</title>").arg(i));
+            while (!(loaded.count() > 0 && loaded.last().first().toBool()) && clock.elapsed() < 60000)
+                loaded.wait(60000 - int(clock.elapsed()));
+            times.push_back(clock.elapsed() - LivePreviewPage::kPauseMs);
+        }
+        std::printf("| first page after a page whose script never ends, after the pause (median wall time) | %.0f ms | - | - | "
+                    "shows (2 s wait for an answer, then a fresh renderer) |\n",
+                    median(times));
         doc->rtbText()->setTag(QString());
         doc->parentWidget()->close();
     }

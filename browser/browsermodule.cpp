@@ -1,6 +1,8 @@
 // The preview's browser engine, in a library of its own that the program loads the first
 // time a page is shown: linked into the program, the engine would be loaded, relocated and
 // mapped at every start, for a preview many sessions never open.
+#include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QTimer>
@@ -14,6 +16,9 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWindow>
+
+#include <csignal>
+#include <sys/types.h>
 
 
 namespace {
@@ -29,9 +34,8 @@ const char kReadPlace[] =
     "window.scrollY>0&&window.innerHeight+window.scrollY>=e.scrollHeight-2];})()";
 
 // A page whose script never returns does not answer the question above, nor does it take
-// a new page: its renderer is dropped with it and the refresh starts a fresh one.
+// a new page until its renderer has ended.
 constexpr int kPlaceWaitMs = 2000;
-const char kOwnPage[] = "lantoraOwnPage";
 
 // Ctrl+click in the page names the element clicked (tag name and number among its
 // namesakes) to the object set with lantoraOnElementClicked, instead of following a link.
@@ -77,16 +81,32 @@ private:
     QWebEngineView *m_view;
 };
 
-void replaceStuckPage(QWebEngineView *view)
+// The process that started `pid`, from its status line; 0 when it has ended.
+qint64 parentOf(qint64 pid)
 {
-    QWebEnginePage *stuck = view->page();
-    auto *fresh = new PreviewPage(stuck->profile(), view);
-    fresh->setProperty(kOwnPage, true);
-    // The view deletes the page it made itself; one made here is deleted here.
-    const bool ours = stuck->property(kOwnPage).toBool();
-    view->setPage(fresh);
-    if (ours)
-        stuck->deleteLater();
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) state ppid ...": the name may hold spaces and brackets.
+    const QByteArray line = status.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
+// A script that never returns keeps the page's renderer busy for good, and the engine gives
+// a new page of the same site that same renderer: so it is ended, and the page loads anew
+// in a fresh one. Only a process this program started (through the engine's helpers) is
+// ended, never one that took over the number of a renderer gone meanwhile.
+bool endRenderer(QWebEnginePage *page)
+{
+    const qint64 pid = page->renderProcessPid();
+    if (pid <= 0)
+        return false;
+    const qint64 self = QCoreApplication::applicationPid();
+    qint64 up = parentOf(pid);
+    for (int depth = 0; depth < 4 && up > 1 && up != self; ++depth)
+        up = parentOf(up);
+    return up == self && ::kill(pid_t(pid), SIGKILL) == 0;
 }
 
 void restorePlace(QWebEngineView *view, bool ok)
@@ -104,6 +124,85 @@ void restorePlace(QWebEngineView *view, bool ok)
     view->page()->runJavaScript(script);
 }
 
+// Asks the page for its place; answer(place, answered) is called once, with answered false
+// when the page stayed silent for the wait (its renderer busy in a script).
+template <typename Answer>
+void askPlace(QWebEngineView *view, Answer answer)
+{
+    QPointer<QWebEngineView> guarded(view);
+    // Not std::shared_ptr: its control block is polymorphic, and the sanitizer cannot see the
+    // types of a module loaded privately.
+    auto done = QSharedPointer<bool>::create(false);
+    auto once = [guarded, done, answer](const QVariant &place, bool answered) {
+        if (*done || guarded.isNull())
+            return;
+        *done = true;
+        answer(place, answered);
+    };
+    // The page also answers while it is being deleted, with its view half gone (no longer a
+    // view): the answer is taken from the object's event queue, which goes with it.
+    QPointer<QObject> queue(view);
+    view->page()->runJavaScript(QString::fromLatin1(kReadPlace), [queue, once](const QVariant &place) {
+        if (queue)
+            QMetaObject::invokeMethod(queue.data(), [once, place] { once(place, true); }, Qt::QueuedConnection);
+    });
+    QTimer::singleShot(kPlaceWaitMs, view, [once] { once(QVariant(), false); });
+}
+
+// Ends the renderer of a stuck page, then calls load: the engine takes a new renderer for
+// the next load once it has seen this one end.
+template <typename Load>
+void afterRendererEnded(QWebEngineView *view, Load load)
+{
+    QWebEnginePage *stuck = view->page();
+    if (!endRenderer(stuck)) {
+        load();
+        return;
+    }
+    auto loaded = QSharedPointer<bool>::create(false);
+    auto loadOnce = [loaded, load] {
+        if (!*loaded) {
+            *loaded = true;
+            load();
+        }
+    };
+    QObject::connect(stuck, &QWebEnginePage::renderProcessTerminated, view, loadOnce, Qt::SingleShotConnection);
+    QTimer::singleShot(kPlaceWaitMs, view, loadOnce);
+}
+
+void loadPage(const QPointer<QWebEngineView> &view, const QUrl &url, const QString &encoding, bool keepPlace,
+              const QVariant &place, bool watch)
+{
+    if (view.isNull())
+        return;
+    if (!keepPlace)
+        view->setProperty(kPlace, QVariant());
+    // A load still under way already holds the place of the page before it.
+    else if (!view->property(kPlace).isValid())
+        view->setProperty(kPlace, place.isValid() ? place : QVariant(QVariantList{0, 0, false}));
+    view->settings()->setDefaultTextEncoding(encoding);
+    view->load(url);
+    if (!watch)
+        return;
+    // A script of the page before that began after it answered holds the renderer the new
+    // page was given: a load not finished by the wait, in a page that does not answer, is
+    // made once more in a fresh renderer.
+    auto finished = QSharedPointer<bool>::create(false);
+    QObject::connect(view, &QWebEngineView::loadFinished, view, [finished] { *finished = true; },
+                     Qt::SingleShotConnection);
+    QTimer::singleShot(kPlaceWaitMs, view, [view, url, encoding, keepPlace, finished] {
+        if (*finished)
+            return;
+        askPlace(view, [view, url, encoding, keepPlace](const QVariant &, bool answered) {
+            if (answered)
+                return;
+            afterRendererEnded(view, [view, url, encoding, keepPlace] {
+                loadPage(view, url, encoding, keepPlace, QVariant(), false);
+            });
+        });
+    });
+}
+
 } // namespace
 
 // The browser paints through OpenGL, and a window that once held such a widget composes all
@@ -118,7 +217,6 @@ extern "C" Q_DECL_EXPORT QWidget *lantoraCreateBrowser(QWidget *host, QWidget **
     column->setContentsMargins(0, 0, 0, 0);
     auto *view = new QWebEngineView(page);
     auto *own = new PreviewPage(QWebEngineProfile::defaultProfile(), view);
-    own->setProperty(kOwnPage, true);
     view->setPage(own);
     column->addWidget(view);
     QObject::connect(view, &QWebEngineView::loadFinished, view, [view](bool ok) { restorePlace(view, ok); });
@@ -140,39 +238,29 @@ extern "C" Q_DECL_EXPORT bool lantoraCanGoBack(QWidget *browser)
 }
 
 // Loads the page again; with keepPlace the scroll place of the page showing now comes back
-// once the new one has loaded.
+// once the new one has loaded. The page asked for its place and not answering is stuck: its
+// renderer is ended before the load.
 extern "C" Q_DECL_EXPORT void lantoraRefreshPage(QWidget *browser, const QUrl &url, const QString &encoding,
                                                  bool keepPlace)
 {
     auto *view = qobject_cast<QWebEngineView *>(browser);
     if (!view)
         return;
+    QPointer<QWebEngineView> guarded(view);
     if (!keepPlace) {
-        view->settings()->setDefaultTextEncoding(encoding);
-        view->setProperty(kPlace, QVariant());
-        view->load(url);
+        loadPage(guarded, url, encoding, false, QVariant(), true);
         return;
     }
-    QPointer<QWebEngineView> guarded(view);
-    // Not std::shared_ptr: its control block is polymorphic, and the sanitizer cannot see the
-    // types of a module loaded privately.
-    auto done = QSharedPointer<bool>::create(false);
-    auto go = [guarded, url, encoding, done](const QVariant &place, bool answered) {
-        if (*done || !guarded)
+    askPlace(view, [guarded, url, encoding, keepPlace](const QVariant &place, bool answered) {
+        if (answered) {
+            loadPage(guarded, url, encoding, keepPlace, place, true);
             return;
-        *done = true;
-        if (!answered) {
-            replaceStuckPage(guarded);
-            guarded->setProperty(kPlace, QVariant());
         }
-        // A load still under way already holds the place of the page before it.
-        if (!guarded->property(kPlace).isValid())
-            guarded->setProperty(kPlace, place.isValid() ? place : QVariant(QVariantList{0, 0, false}));
-        guarded->settings()->setDefaultTextEncoding(encoding);
-        guarded->load(url);
-    };
-    view->page()->runJavaScript(QString::fromLatin1(kReadPlace), [go](const QVariant &place) { go(place, true); });
-    QTimer::singleShot(kPlaceWaitMs, view, [go] { go(QVariant(), false); });
+        guarded->setProperty(kPlace, QVariant());
+        afterRendererEnded(guarded, [guarded, url, encoding, keepPlace] {
+            loadPage(guarded, url, encoding, keepPlace, QVariant(), true);
+        });
+    });
 }
 
 extern "C" Q_DECL_EXPORT void lantoraRunScript(QWidget *browser, const QString &script)

@@ -4,6 +4,7 @@
 #include "editor/documentfile.h"
 #include "editor/previewhost.h"
 #include "editor/documenttexts.h"
+#include "editor/linkingpage.h"
 #include "editor/livepreviewpage.h"
 #include "editor/frmdoc.h"
 #include "editor/mailtolink.h"
@@ -16,13 +17,17 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -57,6 +62,22 @@ QList<DocumentPreview *> &previews()
 {
     static QList<DocumentPreview *> all;
     return all;
+}
+
+// Pages shown last, last first: a style sheet's window prefers the page that used it last.
+QStringList &recentPages()
+{
+    static QStringList recent;
+    return recent;
+}
+
+void rememberPage(const QString &path)
+{
+    constexpr int kRemembered = 20;
+    recentPages().removeAll(path);
+    recentPages().prepend(path);
+    if (recentPages().size() > kRemembered)
+        recentPages().removeLast();
 }
 
 } // namespace
@@ -119,6 +140,8 @@ DocumentPreview::~DocumentPreview()
     previews().removeOne(this);
     if (!m_livePath.isEmpty())
         QFile::remove(m_livePath);
+    if (!m_fileCopyPath.isEmpty())
+        QFile::remove(m_fileCopyPath);
 }
 
 DocumentPreview *DocumentPreview::of(const frmDoc *doc)
@@ -169,6 +192,92 @@ QString DocumentPreview::livePagePath()
         m_livePath = ProgramFolder::previewFile(
             QStringLiteral("live-%1-%2.htm").arg(QCoreApplication::applicationPid()).arg(++made));
     return m_livePath;
+}
+
+QString DocumentPreview::fileCopyPath()
+{
+    if (m_fileCopyPath.isEmpty()) {
+        const QString page = livePagePath();
+        m_fileCopyPath = page.left(page.lastIndexOf(QLatin1Char('.')) + 1) +
+                         QFileInfo(m_doc->caption()).suffix().toLower();
+    }
+    return m_fileCopyPath;
+}
+
+bool DocumentPreview::isStyleOrScript() const
+{
+    return !DocumentTexts::isNeverSaved(m_doc->caption()) && LinkingPage::isStyleOrScript(m_doc->caption());
+}
+
+// The open pages are read from their windows (unsaved changes included); the folders' only
+// when asked, as that reads up to a few hundred files.
+bool DocumentPreview::showLinkingPage(bool searchFolder)
+{
+    const QString file = m_doc->caption();
+    QList<LinkingPage::Page> pages;
+    QStringList seen;
+    for (const DocumentPreview *p : previews()) {
+        const QString path = p->m_doc->caption();
+        if (p == this || DocumentTexts::isNeverSaved(path) || LinkingPage::isStyleOrScript(path))
+            continue;
+        pages.append({path, p->m_doc->rtbText()->Text()});
+        seen.append(path);
+    }
+    QStringList fromDisk;
+    if (!m_linkingPage.isEmpty())
+        fromDisk.append(m_linkingPage);
+    // Style sheets and scripts often sit in a folder of their own beside the pages.
+    if (searchFolder) {
+        const QDir folder = QFileInfo(file).absoluteDir();
+        fromDisk += LinkingPage::folderPages(folder.path());
+        if (!folder.isRoot())
+            fromDisk += LinkingPage::folderPages(QFileInfo(folder.path()).absolutePath());
+    }
+    for (const QString &path : std::as_const(fromDisk)) {
+        if (seen.contains(path))
+            continue;
+        seen.append(path);
+        QFile page(path);
+        if (!page.open(QIODevice::ReadOnly) || page.size() > LinkingPage::kMaxPageBytes)
+            continue;
+        const QByteArray bytes = page.readAll();
+        if (!LinkingPage::mayLink(bytes, file))
+            continue;
+        const ReadResult read = decodeDocumentBytes(bytes);
+        if (read.ok && !read.isRtf)
+            pages.append({path, read.text});
+    }
+    QStringList recent = recentPages();
+    if (!m_linkingPage.isEmpty())
+        recent.append(m_linkingPage);
+    const qsizetype found = LinkingPage::find(file, pages, recent);
+    if (found < 0) {
+        // A page that stopped linking the file may have given way to another of the folder.
+        const bool lost = !m_linkingPage.isEmpty();
+        m_linkingPage.clear();
+        return lost && !searchFolder && showLinkingPage(true);
+    }
+    const LinkingPage::Page &page = pages.at(found);
+    m_linkingPage = page.path;
+    const QString text = m_doc->rtbText()->Text();
+    const DocumentFormat utf8{DocumentFormat::Encoding::Utf8Bom, true};
+    if (!writeDocumentFile(fileCopyPath(),
+                           LinkingPage::isStyleSheet(file)
+                               ? LinkingPage::anchorStyleSheet(text, LivePreviewPage::folderOf(file))
+                               : text,
+                           utf8)
+             .ok)
+        return false;
+    // A new address each time: the engine may keep a sheet or script it loaded by its address.
+    QUrl copy = QUrl::fromLocalFile(fileCopyPath());
+    copy.setQuery(QString::number(++m_fileCopies));
+    const QString html = LivePreviewPage::compose(LinkingPage::substitute(page.text, page.path, file, copy),
+                                                  LivePreviewPage::folderOf(page.path));
+    if (!writeDocumentFile(livePagePath(), html, utf8).ok)
+        return false;
+    QWidget *web = ensureWeb();
+    PreviewBrowser::refresh(web, QUrl::fromLocalFile(livePagePath()), QStringLiteral("utf-8"), showsOwnPage());
+    return true;
 }
 
 bool DocumentPreview::followPending() const
@@ -225,7 +334,8 @@ bool DocumentPreview::showsOwnPage() const
 
 void DocumentPreview::showCaretInPage()
 {
-    if (!m_live || !m_half || !m_wbWeb || !showsOwnPage())
+    // A style sheet's or script's text names no element of the page.
+    if (!m_live || !m_half || !m_wbWeb || !showsOwnPage() || isStyleOrScript())
         return;
     const LivePreviewPage::ElementRef e = LivePreviewPage::elementAt(m_doc->rtbText()->Text(), m_doc->rtbText()->SelStart());
     if (e.name.isEmpty())
@@ -253,7 +363,14 @@ void DocumentPreview::followText()
         return;
     }
     m_tooLargeNoted = false;
+    // A style sheet or script with no page that uses it stays shown as it was.
+    if (isStyleOrScript()) {
+        showLinkingPage(false);
+        return;
+    }
     const bool neverSaved = DocumentTexts::isNeverSaved(m_doc->caption());
+    if (!neverSaved)
+        rememberPage(m_doc->caption());
     const QString page = LivePreviewPage::compose(
         text, neverSaved ? QUrl() : LivePreviewPage::folderOf(m_doc->caption()));
     // UTF-8 with a byte order mark, which the browser reads before any declaration.
@@ -265,7 +382,7 @@ void DocumentPreview::followText()
 
 void DocumentPreview::elementClicked(const QString &name, int index)
 {
-    if (!showsOwnPage())
+    if (!showsOwnPage() || isStyleOrScript())
         return;
     const qsizetype at = LivePreviewPage::insideElement(m_doc->rtbText()->Text(), {name, index});
     if (at < 0)
@@ -369,6 +486,10 @@ void DocumentPreview::showPreview()
     const QString path = previewFile();
     if (path.isEmpty())
         return;
+    if (isStyleOrScript() && showLinkingPage(true))
+        return;
+    if (!DocumentTexts::isNeverSaved(m_doc->caption()))
+        rememberPage(m_doc->caption());
     // A page that does not declare its encoding is read in the one the editor read it in
     // (temp.htm carries a byte order mark).
     QWidget *web = ensureWeb();

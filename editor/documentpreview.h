@@ -44,6 +44,9 @@ public:
     static void setLive(bool on);
     // The copy the live preview shows; removed with the window.
     QString livePagePath();
+    // A style sheet's or script's window shows the page that last used the file (open, or of
+    // the file's folder), with the file's current text; empty when no page links it.
+    QString linkingPage() const { return m_linkingPage; }
     // Ctrl+click in the page: the caret goes into the element's start tag in the source.
     Q_INVOKABLE void elementClicked(const QString &name, int index);
     // A change waits for the pause before the page follows it.
@@ -83,6 +86,9 @@ private:
     void onCaretMoved();
     void showCaretInPage();
     bool showsOwnPage() const;
+    bool isStyleOrScript() const;
+    bool showLinkingPage(bool searchFolder);
+    QString fileCopyPath();
 
     PreviewHost &m_frame;
     frmDoc *m_doc = nullptr;
@@ -97,5 +103,8 @@ private:
     QTimer *m_follow = nullptr;
     QTimer *m_caretFollow = nullptr;
     QString m_livePath;
+    QString m_linkingPage;
+    QString m_fileCopyPath;
+    int m_fileCopies = 0;
     bool m_barsBeforeFull[5] = {true, true, true, true, true};
 };

@@ -136,11 +136,14 @@ void frmDoc::onSelChange()
     emit positionChanged();
     if (!m_trapUndo)
         return;
+    const EditState before = m_edit;
     m_edit.selection = m_rtbText->SelLength() != 0;
     m_edit.clipboardText = !services().clipboardText().isEmpty();
     m_edit.clipboardRtf = !services().clipboardRtf().isEmpty();
     m_edit.text = m_rtbText->textLength() != 0;
-    emit editStateChanged();
+    // Every key moves the caret; the frame's hundreds of commands follow only real changes.
+    if (m_edit != before)
+        emit editStateChanged();
 }
 
 void frmDoc::onChange(const TextChange &change)
@@ -178,9 +181,10 @@ void frmDoc::onChange(const TextChange &change)
 
 void frmDoc::EnableUndoRedo()
 {
+    const EditState before = m_edit;
     m_edit.undo = m_history.canUndo();
     m_edit.redo = m_history.canRedo();
-    if (!m_closed)
+    if (!m_closed && m_edit != before)
         emit editStateChanged();
     onSelChange();
 }
@@ -202,8 +206,10 @@ void frmDoc::Undo()
     if (m_trapUndo && m_history.canUndo()) {
         m_trapUndo = false;
         m_rtbText->hideSelection(true);
-        if (const auto edit = m_history.undo())
-            applyUndoEdit(*edit);
+        do {
+            if (const auto edit = m_history.undo())
+                applyUndoEdit(*edit);
+        } while (m_history.undoContinues());
         showModified(!m_history.isClean()); // also when the step changed no character
         m_rtbText->hideSelection(false);
     }
@@ -217,8 +223,20 @@ void frmDoc::Redo()
 {
     if (m_trapUndo && m_history.canRedo()) {
         m_trapUndo = false;
-        if (const auto edit = m_history.redo())
-            applyUndoEdit(*edit);
+        std::optional<UndoEdit> first;
+        do {
+            if (const auto edit = m_history.redo()) {
+                applyUndoEdit(*edit);
+                if (!first)
+                    first = edit;
+            }
+        } while (m_history.redoContinues());
+        // A step made in two places leaves the caret where its first change put it.
+        if (first) {
+            m_rtbText->setSelStart(first->selStart);
+            if (first->selLength > 0)
+                m_rtbText->setSelLength(first->selLength);
+        }
         showModified(!m_history.isClean()); // also when the step changed no character
     }
     EnableUndoRedo();

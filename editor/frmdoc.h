@@ -31,6 +31,12 @@ public:
         bool text = false;
         bool undo = false;
         bool redo = false;
+        bool operator==(const EditState &o) const
+        {
+            return selection == o.selection && clipboardText == o.clipboardText
+                   && clipboardRtf == o.clipboardRtf && text == o.text && undo == o.undo && redo == o.redo;
+        }
+        bool operator!=(const EditState &o) const { return !(*this == o); }
     };
     // What a new window takes from the settings; an unset field keeps the control's own.
     struct Look

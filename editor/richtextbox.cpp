@@ -238,7 +238,7 @@ void RichTextBox::endWholeTextChange(const QString &removed, const QString &inse
 {
     setTextCursor(QTextCursor(document()));
     --m_programmatic;
-    emit Change(TextChange{0, removed, inserted, 0, textLength()});
+    raiseChange(TextChange{0, removed, inserted, 0, textLength()});
     if (m_userEditDepth > 0)
         takeUserSnapshot();
     onSelectionMaybeChanged();
@@ -312,7 +312,7 @@ void RichTextBox::replaceDocumentRange(int from, int to, const QString &text)
     c.endEditBlock();
     setTextCursor(c); // inside an edit block: placed and shown once, when it ends
     --m_programmatic;
-    emit Change(TextChange{modelFrom, removed, inserted, SelStart(), textLength()});
+    raiseChange(TextChange{modelFrom, removed, inserted, SelStart(), textLength()});
     if (m_userEditDepth > 0)
         takeUserSnapshot();
     onSelectionMaybeChanged();
@@ -342,7 +342,7 @@ bool RichTextBox::setSelRTF(const QByteArray &rtf)
     c.setPosition(to);
     setTextCursor(c);
     --m_programmatic;
-    emit Change(TextChange{modelFrom, removed, modelTextOf(*document(), from, to), SelStart(), textLength()});
+    raiseChange(TextChange{modelFrom, removed, modelTextOf(*document(), from, to), SelStart(), textLength()});
     if (m_userEditDepth > 0)
         takeUserSnapshot();
     onSelectionMaybeChanged();
@@ -566,7 +566,16 @@ void RichTextBox::cutSelection()
 
 void RichTextBox::pasteText()
 {
+    m_pasting = true;
     setSelText(services().clipboardText());
+    m_pasting = false;
+}
+
+void RichTextBox::raiseChange(TextChange change)
+{
+    change.typed = change.typed || m_pasting;
+    change.continuesStep = m_sameStep > 0;
+    emit Change(change);
 }
 
 // ---- user edits ------------------------------------------------------------------------
@@ -603,7 +612,8 @@ void RichTextBox::emitPendingUserChange()
         return;
     change->selStart = SelStart();
     change->textLength = textLength();
-    emit Change(*change);
+    change->typed = true;
+    raiseChange(*change);
 }
 
 void RichTextBox::onContentsChange(int position, int removed, int added)
@@ -639,7 +649,7 @@ void RichTextBox::reportOutsideChange(int position, int removed, int added)
     }
     change.selStart = SelStart();
     change.textLength = textLength();
-    emit Change(change);
+    raiseChange(change);
 }
 
 void RichTextBox::onSelectionMaybeChanged()

@@ -66,6 +66,20 @@ public:
     };
     bool inEditBlock() const { return m_batchDepth > 0; }
 
+    // While a SameStep lives, every change joins the undo step of the change before it, so
+    // that an edit made in two places (a start tag and its end tag) is undone at once.
+    class SameStep
+    {
+    public:
+        explicit SameStep(RichTextBox &box) : m_box(box) { ++m_box.m_sameStep; }
+        ~SameStep() { --m_box.m_sameStep; }
+        SameStep(const SameStep &) = delete;
+        SameStep &operator=(const SameStep &) = delete;
+
+    private:
+        RichTextBox &m_box;
+    };
+
     // The whole content as RTF, and rich text put in place of the selection as one change
     // (false, and nothing changes, when the bytes are not RTF).
     QByteArray TextRTF() const;
@@ -159,6 +173,7 @@ private:
     void takeUserSnapshot();
     void emitPendingUserChange();
     void onContentsChange(int position, int removed, int added);
+    void raiseChange(TextChange change);
     // A change no call of this control made (an accessibility client's, a dictation's).
     void reportOutsideChange(int position, int removed, int added);
     void onSelectionMaybeChanged();
@@ -182,6 +197,9 @@ private:
     // Open EditBlocks: the caret lives here until the outermost one ends.
     int m_batchDepth = 0;
     QTextCursor m_batchCursor;
+
+    int m_sameStep = 0;   // open SameSteps
+    bool m_pasting = false; // the user's paste is under way
 
 
     qint64 m_lastAnchor = -1;

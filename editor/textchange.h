@@ -16,4 +16,8 @@ struct TextChange
     // Made by someone else on the control's document (an accessibility client): `removed` holds
     // as many characters and line breaks as were taken out, not their text.
     bool untracked = false;
+    // Typed, put in by an input method or pasted by the user (not a command's assignment).
+    bool typed = false;
+    // Belongs to the same undo step as the change before it (an edit made in two places).
+    bool continuesStep = false;
 };

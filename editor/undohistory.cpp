@@ -94,6 +94,7 @@ void UndoHistory::record(const TextChange &change, LineEnds::Change ends)
     e.Removed = change.removed;
     e.Inserted = change.inserted;
     e.Ends = std::move(ends);
+    e.JoinsPrevious = change.continuesStep && m_undoStack.size() > 1;
     narrowChange(e);
     m_undoStack.push_back(std::move(e));
 }

@@ -20,6 +20,7 @@ struct UndoElement
     QString Removed;      // the run the change took out
     QString Inserted;     // the run the change put in
     LineEnds::Change Ends; // what the change did to the line-end table, to take back exactly
+    bool JoinsPrevious = false; // undone and redone together with the record before it
 
     bool operator==(const UndoElement &o) const
     {
@@ -77,6 +78,10 @@ public:
     std::optional<UndoEdit> undo();
     // Moves the next record back and returns the edit that makes its change again.
     std::optional<UndoEdit> redo();
+    // The record just undone belongs with the one before it: undo goes on.
+    bool undoContinues() const { return !m_redoStack.empty() && m_redoStack.back().JoinsPrevious && canUndo(); }
+    // The next record to redo belongs with the one just redone: redo goes on.
+    bool redoContinues() const { return !m_redoStack.empty() && m_redoStack.back().JoinsPrevious; }
 
 private:
     std::vector<UndoElement> m_undoStack;

@@ -61,6 +61,8 @@ private:
     QLabel *m_previewText = nullptr;
     QCheckBox *m_session = nullptr;
     QCheckBox *m_keepIndent = nullptr;
+    QCheckBox *m_autoClose = nullptr;
+    QCheckBox *m_writeEndTags = nullptr;
     QCheckBox *m_intro = nullptr;
     qint32 m_bgColour = 0;
     qint32 m_fontColour = 0;

@@ -20,6 +20,8 @@ OptionsFields readSettings()
     f.skipIntro = SettingsKeys::readInt(SettingsKeys::Intro) == 1;
     f.restoreSession = SettingsKeys::readBool(SettingsKeys::RestoreSession);
     f.keepIndent = SettingsKeys::readBool(SettingsKeys::KeepIndent);
+    f.autoCloseTags = SettingsKeys::readBool(SettingsKeys::AutoCloseTags);
+    f.writeEndTags = SettingsKeys::readBool(SettingsKeys::WriteEndTags);
     for (int i = 0; i < 5; ++i)
         f.authors[i] = SettingsKeys::read(SettingsKeys::AuthorNames[i]);
     f.copyright = SettingsKeys::read(SettingsKeys::Copyright);
@@ -35,6 +37,8 @@ void writeSettings(const OptionsFields &f)
     SettingsKeys::write(SettingsKeys::Intro, f.skipIntro ? QStringLiteral("1") : QStringLiteral("0"));
     SettingsKeys::write(SettingsKeys::RestoreSession, f.restoreSession ? QStringLiteral("True") : QStringLiteral("False"));
     SettingsKeys::write(SettingsKeys::KeepIndent, f.keepIndent ? QStringLiteral("True") : QStringLiteral("False"));
+    SettingsKeys::write(SettingsKeys::AutoCloseTags, f.autoCloseTags ? QStringLiteral("True") : QStringLiteral("False"));
+    SettingsKeys::write(SettingsKeys::WriteEndTags, f.writeEndTags ? QStringLiteral("True") : QStringLiteral("False"));
     for (int i = 0; i < 5; ++i) {
         if (!f.authors[i].isEmpty())
             SettingsKeys::write(SettingsKeys::AuthorNames[i], f.authors[i]);

@@ -13,6 +13,8 @@ struct OptionsFields
     bool skipIntro = false;
     bool restoreSession = true; // open the last run's files at start
     bool keepIndent = false;    // Enter repeats the line's leading spaces and tabs
+    bool autoCloseTags = true;  // '>' of a start tag writes its end tag
+    bool writeEndTags = false;  // "</" writes the innermost open element's end tag
     QString authors[5];
     QString copyright;
 };

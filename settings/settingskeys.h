@@ -67,8 +67,13 @@ inline constexpr SettingKey WordWrap{"Editor", "WordWrap", "False", T::Bool};
 inline constexpr SettingKey KeepIndent{"Editor", "KeepIndent", "False", T::Bool};
 // The preview follows the typing in half window and view modes.
 inline constexpr SettingKey LivePreview{"Editor", "LivePreview", "True", T::Bool};
+// Typing the '>' of a start tag writes its end tag after the caret.
+inline constexpr SettingKey AutoCloseTags{"Editor", "AutoCloseTags", "True", T::Bool};
+// Typing "</" writes the end tag of the innermost open element (otherwise the list offers it).
+inline constexpr SettingKey WriteEndTags{"Editor", "WriteEndTags", "False", T::Bool};
 inline constexpr SettingKey EditorKeys[] = {EditorWindowState, FontName, FontSize, FontColor, BGcolor, SourceColouring,
-                                             LineNumbers, WordWrap, KeepIndent, LivePreview};
+                                             LineNumbers, WordWrap, KeepIndent, LivePreview, AutoCloseTags,
+                                             WriteEndTags};
 
 // Whether the files open at the end come back at the next start (the list itself is
 // kept by the session store in the same section).

@@ -11,11 +11,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -331,7 +333,7 @@ protected:
 
     // Waits (against hangs only) until the script gives `expected` on the page showing. A
     // page busy in a script answers late or never, so each question has its own state and
-    // the next is asked once the last one answered or the page was replaced.
+    // the next is asked once the last one answered, the page was replaced or a second passed.
     static bool pageGives(QWebEngineView *view, const QString &script, const QVariant &expected)
     {
         struct Answer
@@ -341,12 +343,15 @@ protected:
         };
         std::shared_ptr<Answer> answer;
         QWebEnginePage *asked = nullptr;
+        QElapsedTimer askedAt;
         return QTest::qWaitFor([&] {
             if (answer && answer->done && answer->value == expected)
                 return true;
-            if (!answer || answer->done || asked != view->page()) {
+            // A renderer ended while the question was open never answers it.
+            if (!answer || answer->done || asked != view->page() || askedAt.hasExpired(1000)) {
                 answer = std::make_shared<Answer>();
                 asked = view->page();
+                askedAt.start();
                 asked->runJavaScript(script, [a = answer](const QVariant &v) { a->value = v; a->done = true; });
             }
             return false;
@@ -536,11 +541,104 @@ TEST_F(LivePreviewTest, HostilePagesKeepTheEditorResponsiveAndWriteOnlyTheCopy)
                                 kHangGuardMs));
     EXPECT_FALSE(preview(doc)->followPending());
     EXPECT_EQ(loads.count(), 0);
+}
 
-    // A script that never ends: the text stays editable.
-    doc->rtbText()->setText(QStringLiteral("<script>while (true) {}</script>"));
+TEST_F(LivePreviewTest, PageAfterAnEndlessScriptStillShows)
+{
+    frmDoc *doc = frame().files().NewDocument();
+    doc->rtbText()->setText(QStringLiteral("<title>Před</title>"));
+    run(doc, "half");
+    QWebEngineView *view = web(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("Před")));
+    // The loop holds the page's renderer, which a new page of the same folder would be given.
+    QSignalSpy loads(view, &QWebEngineView::loadStarted);
+    doc->rtbText()->setText(QStringLiteral("<title>Smyčka</title><script>while (true) {}</script>"));
     ASSERT_TRUE(loads.wait(kHangGuardMs));
     doc->rtbText()->setSelStart(doc->rtbText()->textLength());
     type(doc, QStringLiteral("x"));
     EXPECT_TRUE(doc->rtbText()->Text().endsWith(QStringLiteral("x")));
+    doc->rtbText()->setText(QStringLiteral("<title>Zpátky</title>"));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("Zpátky")));
+    // Once more, with the loop already running when the change comes.
+    doc->rtbText()->setText(QStringLiteral("<title>Znovu</title><script>while (true) {}</script>"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview(doc)->followPending(); }, kHangGuardMs));
+    doc->rtbText()->setText(QStringLiteral("<title>Konec</title>"));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("Konec")));
+}
+
+TEST_F(LivePreviewTest, StyleSheetWindowShowsThePageThatUsesItAsTyped)
+{
+    QDir(m_folder.path()).mkpath(QStringLiteral("site/css"));
+    QDir(m_folder.path()).mkpath(QStringLiteral("site/obr"));
+    QDir(m_folder.path()).mkpath(QStringLiteral("site/js"));
+    QImage dot(3, 5, QImage::Format_RGB32);
+    dot.fill(Qt::green);
+    ASSERT_TRUE(dot.save(m_folder.filePath(QStringLiteral("site/obr/tecka.png"))));
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(m_folder.filePath(QStringLiteral("site/") + QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("css/styl.css", "h1 { color: red; }\r\n");
+    write("a.htm", "<html><head><title>A</title><link rel=\"stylesheet\" href=\"css/styl.css\"></head>"
+                   "<body><h1>Nadpis</h1></body></html>");
+    write("b.htm", "<html><head><title>B</title><link rel=stylesheet href=css/styl.css></head>"
+                   "<body><h1>Jiný</h1></body></html>");
+    write("c.htm", "<html><head><title>C</title></head><body></body></html>");
+    write("js/nic.js", "");
+    const QStringList siteBefore = QDir(m_folder.filePath(QStringLiteral("site"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString h1Colour = QStringLiteral("getComputedStyle(document.querySelector('h1')).color");
+
+    // The page previewed last is the one the sheet's window shows.
+    ASSERT_TRUE(frame().files().openPath(m_folder.filePath(QStringLiteral("site/b.htm"))));
+    frmDoc *page = frame().ActiveForm();
+    run(page, "half");
+    ASSERT_TRUE(pageGives(web(page), QStringLiteral("document.title"), QStringLiteral("B")));
+    ASSERT_TRUE(frame().files().openPath(m_folder.filePath(QStringLiteral("site/css/styl.css"))));
+    frmDoc *sheet = frame().ActiveForm();
+    run(sheet, "half");
+    QWebEngineView *view = web(sheet);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("B")));
+    EXPECT_EQ(preview(sheet)->linkingPage(), m_folder.filePath(QStringLiteral("site/b.htm")));
+    EXPECT_TRUE(pageGives(view, h1Colour, QStringLiteral("rgb(255, 0, 0)")));
+
+    // Typing in the sheet shows in the page, unsaved, with the sheet's own relative addresses.
+    sheet->rtbText()->setSelStart(sheet->rtbText()->textLength());
+    type(sheet, QStringLiteral("h1 { color: blue; background: url(../obr/tecka.png); }"));
+    EXPECT_TRUE(pageGives(view, h1Colour, QStringLiteral("rgb(0, 0, 255)")));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("getComputedStyle(document.querySelector('h1')).backgroundImage.indexOf('site/obr/tecka.png') > 0"), true));
+    EXPECT_EQ(js(view, QStringLiteral("document.querySelector('h1').textContent")).toString(), QStringLiteral("Jiný"));
+    EXPECT_TRUE(sheet->isModified());
+    // The page's unsaved text is used too.
+    page->rtbText()->setText(QStringLiteral("<title>B2</title><link rel=stylesheet href=\"css/styl.css\"><h1>Změněný</h1>"));
+    type(sheet, QStringLiteral(" "));
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("B2")));
+    EXPECT_TRUE(pageGives(view, h1Colour, QStringLiteral("rgb(0, 0, 255)")));
+
+    // A closed page beside the sheet's folder serves as well; a script no page uses shows as
+    // before.
+    QFile::remove(m_folder.filePath(QStringLiteral("site/b.htm")));
+    frame().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(page->parentWidget()));
+    page->setModified(false);
+    QPointer<frmDoc> closing(page);
+    frame().mdiArea()->closeActiveSubWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, kHangGuardMs));
+    frame().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(sheet->parentWidget()));
+    preview(sheet)->Refresh();
+    EXPECT_TRUE(pageGives(view, QStringLiteral("document.title"), QStringLiteral("A")));
+    EXPECT_TRUE(pageGives(view, h1Colour, QStringLiteral("rgb(0, 0, 255)")));
+    ASSERT_TRUE(frame().files().openPath(m_folder.filePath(QStringLiteral("site/js/nic.js"))));
+    frmDoc *script = frame().ActiveForm();
+    run(script, "view");
+    ASSERT_NE(web(script), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return web(script)->url() == QUrl::fromLocalFile(script->caption()); }, kHangGuardMs));
+    EXPECT_TRUE(preview(script)->linkingPage().isEmpty());
+
+    // Nothing was written beside the user's files.
+    QStringList siteAfter = siteBefore;
+    siteAfter.removeAll(QStringLiteral("b.htm"));
+    EXPECT_EQ(QDir(m_folder.filePath(QStringLiteral("site"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), siteAfter);
+    EXPECT_EQ(QDir(m_folder.filePath(QStringLiteral("site/css"))).entryList(QDir::Files), QStringList{QStringLiteral("styl.css")});
 }

@@ -368,3 +368,45 @@ TEST(UndoHistory, CleanPointFollowsUndoAndRedo)
 }
 
 } // namespace
+
+TEST(UndoHistory, AChangeThatContinuesAStepGoesBackAndComesAgainWithIt)
+{
+    UndoHistory history;
+    QString text = QStringLiteral("<div>a</div>");
+    history.start(0, text.size());
+    auto record = [&](qint64 at, qint64 length, const QString &with, bool continues) {
+        TextChange c;
+        c.position = at;
+        c.removed = text.mid(at, length);
+        text.replace(at, length, with);
+        c.inserted = with;
+        c.selStart = at + with.size();
+        c.textLength = text.size();
+        c.continuesStep = continues;
+        history.record(c);
+    };
+    auto apply = [&](const std::optional<UndoEdit> &e) {
+        ASSERT_TRUE(e);
+        text.replace(e->position, e->removeLength, e->insert);
+    };
+    record(1, 3, QStringLiteral("p"), true); // the first change of a history joins nothing
+    record(6, 3, QStringLiteral("p"), true);
+    record(3, 1, QStringLiteral("b"), false);
+    ASSERT_EQ(text, QStringLiteral("<p>b</p>"));
+
+    apply(history.undo());
+    EXPECT_FALSE(history.undoContinues());
+    EXPECT_EQ(text, QStringLiteral("<p>a</p>"));
+    apply(history.undo());
+    EXPECT_TRUE(history.undoContinues());
+    apply(history.undo());
+    EXPECT_FALSE(history.undoContinues());
+    EXPECT_EQ(text, QStringLiteral("<div>a</div>"));
+    EXPECT_FALSE(history.canUndo());
+
+    apply(history.redo());
+    EXPECT_TRUE(history.redoContinues());
+    apply(history.redo());
+    EXPECT_FALSE(history.redoContinues());
+    EXPECT_EQ(text, QStringLiteral("<p>a</p>"));
+}
