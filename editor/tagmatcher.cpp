@@ -1,19 +1,11 @@
 #include "editor/tagmatcher.h"
 
-#include "editor/documentchars.h"
 
 namespace TagMatcher {
 
 namespace {
 
-constexpr int kMaxName = 64;
-// Longer than any real tag; keeps a stray '<' from reading the rest of a long file.
-constexpr int kMaxTag = 16384;
-
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':' || c == u'.';
-}
+constexpr int kMaxName = TagScanner::kMaxName;
 
 bool isRawText(const QString &name)
 {
@@ -26,89 +18,32 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-class Scanner
+bool isNameChar(QChar c)
+{
+    return TagScanner::isNameChar(c);
+}
+
+class Scanner : public TagScanner
 {
 public:
-    Scanner(const QTextDocument *document, int budget) : m_chars(document), m_budget(budget) {}
-
-    DocumentChars &chars() { return m_chars; }
-    bool spent() const { return m_chars.reads() > m_budget; }
-
-    // The tag whose '<' stands at `pos`; nothing for a comment, a declaration or a stray '<'.
-    std::optional<Tag> tagAt(int pos)
-    {
-        if (m_chars.at(pos) != u'<')
-            return std::nullopt;
-        Tag tag;
-        tag.start = pos;
-        int i = pos + 1;
-        if (m_chars.at(i) == u'/') {
-            tag.closing = true;
-            ++i;
-        }
-        if (!m_chars.at(i).isLetter())
-            return std::nullopt;
-        tag.nameStart = i;
-        while (isNameChar(m_chars.at(i)) && i - tag.nameStart < kMaxName) {
-            tag.name += m_chars.at(i);
-            ++i;
-        }
-        tag.nameEnd = i;
-        QChar quote;
-        for (; i - pos < kMaxTag && i < m_chars.length(); ++i) {
-            const QChar c = m_chars.at(i);
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == u'"' || c == u'\'') {
-                quote = c;
-            } else if (c == u'>') {
-                tag.end = i + 1;
-                return tag;
-            } else if (c == u'<') {
-                return std::nullopt;
-            }
-        }
-        return std::nullopt;
-    }
-
-    bool selfClosing(const Tag &tag) { return !tag.closing && m_chars.at(tag.end - 2) == u'/'; }
-
-    bool startsWith(int pos, QLatin1String text)
-    {
-        for (int k = 0; k < text.size(); ++k) {
-            if (m_chars.at(pos + k).toLower() != QLatin1Char(text[k]))
-                return false;
-        }
-        return true;
-    }
+    using TagScanner::TagScanner;
 
     bool namedTagAt(int pos, const QString &name, bool closing)
     {
         int i = pos + 1;
-        if (closing && m_chars.at(i++) != u'/')
+        if (closing && at(i++) != u'/')
             return false;
         for (const QChar c : name) {
-            if (m_chars.at(i++).toLower() != c.toLower())
+            if (at(i++).toLower() != c.toLower())
                 return false;
         }
-        return !isNameChar(m_chars.at(i));
-    }
-
-    // The first position from `from` on where `text` begins; -1 when none within the budget.
-    int findForward(int from, QLatin1String text)
-    {
-        for (int pos = from; pos < m_chars.length() && !spent(); ++pos) {
-            if (m_chars.at(pos) == QLatin1Char(text[0]) && startsWith(pos, text))
-                return pos;
-        }
-        return -1;
+        return !isNameChar(at(i));
     }
 
     int findTagForward(int from, const QString &name, bool closing)
     {
-        for (int pos = from; pos < m_chars.length() && !spent(); ++pos) {
-            if (m_chars.at(pos) == u'<' && namedTagAt(pos, name, closing))
+        for (int pos = from; pos < length() && !spent(); ++pos) {
+            if (at(pos) == u'<' && namedTagAt(pos, name, closing))
                 return pos;
         }
         return -1;
@@ -117,24 +52,11 @@ public:
     int findTagBackward(int from, const QString &name, bool closing)
     {
         for (int pos = from; pos >= 0 && !spent(); --pos) {
-            if (m_chars.at(pos) == u'<' && namedTagAt(pos, name, closing))
+            if (at(pos) == u'<' && namedTagAt(pos, name, closing))
                 return pos;
         }
         return -1;
     }
-
-    int findBackward(int from, QLatin1String text)
-    {
-        for (int pos = from; pos >= 0 && !spent(); --pos) {
-            if (m_chars.at(pos) == QLatin1Char(text[0]) && startsWith(pos, text))
-                return pos;
-        }
-        return -1;
-    }
-
-private:
-    DocumentChars m_chars;
-    int m_budget;
 };
 
 // The tag whose name holds the caret.
@@ -185,10 +107,10 @@ std::optional<Tag> findEndTag(Scanner &s, const Tag &own)
             if (tag->closing) {
                 if (--depth == 0)
                     return tag;
-            } else if (!s.selfClosing(*tag)) {
+            } else if (!tag->selfClosing) {
                 ++depth;
             }
-        } else if (!tag->closing && isRawText(tag->name) && !s.selfClosing(*tag)) {
+        } else if (!tag->closing && isRawText(tag->name) && !tag->selfClosing) {
             const int close = s.findTagForward(tag->end, tag->name, true);
             if (close < 0)
                 return std::nullopt;
@@ -226,7 +148,7 @@ std::optional<Tag> findStartTag(Scanner &s, const Tag &own)
         if (tag && sameName(tag->name, own.name)) {
             if (tag->closing) {
                 ++depth;
-            } else if (!s.selfClosing(*tag) && --depth == 0) {
+            } else if (!tag->selfClosing && --depth == 0) {
                 return tag;
             }
         } else if (tag && tag->closing && isRawText(tag->name)) {
@@ -259,7 +181,7 @@ std::optional<Match> find(const QTextDocument *document, int caret, int budget)
 {
     Scanner s(document, budget);
     const std::optional<Tag> own = tagAroundCaret(s, caret);
-    if (!own || isVoidElement(own->name) || s.selfClosing(*own))
+    if (!own || isVoidElement(own->name) || own->selfClosing)
         return std::nullopt;
     const std::optional<Tag> partner = own->closing ? findStartTag(s, *own) : findEndTag(s, *own);
     if (!partner)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/tagscanner.h"
+
 #include <QString>
 
 #include <optional>
@@ -15,15 +17,7 @@ namespace TagMatcher {
 
 inline constexpr int kDefaultBudget = 4'000'000;
 
-struct Tag
-{
-    int start = -1;     // document position of '<'
-    int end = -1;       // just after '>'
-    int nameStart = -1;
-    int nameEnd = -1;
-    bool closing = false;
-    QString name;
-};
+using Tag = TagScanner::Tag;
 
 struct Match
 {

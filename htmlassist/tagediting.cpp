@@ -1,6 +1,6 @@
 #include "htmlassist/tagediting.h"
 
-#include "editor/documentchars.h"
+#include "editor/tagscanner.h"
 #include "htmlassist/htmlnames.h"
 
 #include <QTextCursor>
@@ -12,13 +12,11 @@ namespace TagEditing {
 
 namespace {
 
-constexpr int kMaxName = 64;
-// Longer than any real tag; keeps a stray '<' from reading on through a long file.
-constexpr int kMaxTag = 16384;
+constexpr int kMaxName = TagScanner::kMaxName;
 
 bool isNameChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':' || c == u'.';
+    return TagScanner::isNameChar(c);
 }
 
 bool sameName(QStringView a, QStringView b)
@@ -26,88 +24,12 @@ bool sameName(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-struct Tag
-{
-    int start = -1;
-    int end = -1; // after '>'
-    int nameStart = -1;
-    int nameEnd = -1;
-    bool closing = false;
-    bool selfClosing = false;
-    QString name;
-};
+using Tag = TagScanner::Tag;
 
-class Scanner
+class Scanner : public TagScanner
 {
 public:
-    Scanner(const QTextDocument *document, int budget) : m_chars(document), m_budget(budget) {}
-
-    bool spent() const { return m_chars.reads() > m_budget; }
-    int length() const { return m_chars.length(); }
-    QChar at(int pos) { return m_chars.at(pos); }
-
-    std::optional<Tag> tagAt(int pos)
-    {
-        if (at(pos) != u'<')
-            return std::nullopt;
-        Tag tag;
-        tag.start = pos;
-        int i = pos + 1;
-        if (at(i) == u'/') {
-            tag.closing = true;
-            ++i;
-        }
-        if (!at(i).isLetter())
-            return std::nullopt;
-        tag.nameStart = i;
-        while (isNameChar(at(i)) && i - tag.nameStart < kMaxName)
-            tag.name += at(i++);
-        tag.nameEnd = i;
-        QChar quote;
-        for (; i - pos < kMaxTag && i < length(); ++i) {
-            const QChar c = at(i);
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == u'"' || c == u'\'') {
-                quote = c;
-            } else if (c == u'>') {
-                tag.end = i + 1;
-                tag.selfClosing = !tag.closing && at(i - 1) == u'/';
-                return tag;
-            } else if (c == u'<') {
-                return std::nullopt;
-            }
-        }
-        return std::nullopt;
-    }
-
-    bool startsWith(int pos, QLatin1String text)
-    {
-        for (int k = 0; k < text.size(); ++k) {
-            if (at(pos + k).toLower() != QLatin1Char(text[k]))
-                return false;
-        }
-        return true;
-    }
-
-    int findForward(int from, QLatin1String text)
-    {
-        for (int pos = from; pos < length() && !spent(); ++pos) {
-            if (at(pos) == QLatin1Char(text[0]) && startsWith(pos, text))
-                return pos;
-        }
-        return -1;
-    }
-
-    int findBackward(int from, QLatin1String text)
-    {
-        for (int pos = from; pos >= 0 && !spent(); --pos) {
-            if (at(pos) == QLatin1Char(text[0]) && startsWith(pos, text))
-                return pos;
-        }
-        return -1;
-    }
+    using TagScanner::TagScanner;
 
     // The start or end tag named `name` nearest to `from` in the direction given.
     std::optional<Tag> namedTag(int from, const QString &name, bool closing, bool forward)
@@ -191,9 +113,6 @@ public:
         return std::nullopt;
     }
 
-private:
-    DocumentChars m_chars;
-    int m_budget;
 };
 
 // Where the text before the caret stands: inside a comment or raw text, or in markup.
