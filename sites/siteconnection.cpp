@@ -111,15 +111,25 @@ QString SiteConnection::localPath(const Site &site, const QString &relativePath)
     return QDir(site.localFolder).filePath(relativePath);
 }
 
-bool SiteConnection::upload(const QString &relativePath)
+// The parts of a path below the site's folders, each a name the server and the disk may take;
+// otherwise false, and the error names the first part that is not.
+bool SiteConnection::checkedParts(const QString &relativePath, const QString &refusal, QStringList *parts)
 {
-    QStringList parts = relativePath.split(QLatin1Char('/'));
-    for (const QString &part : parts) {
+    *parts = relativePath.split(QLatin1Char('/'));
+    for (const QString &part : std::as_const(*parts)) {
         if (!isSendableName(part)) {
-            m_error = QStringLiteral("Jméno „%1“ nelze poslat na server.").arg(FtpLogic::shortenedName(part));
+            m_error = refusal.arg(FtpLogic::shortenedName(part));
             return false;
         }
     }
+    return true;
+}
+
+bool SiteConnection::upload(const QString &relativePath)
+{
+    QStringList parts;
+    if (!checkedParts(relativePath, QStringLiteral("Jméno „%1“ nelze poslat na server."), &parts))
+        return false;
     const QString name = parts.takeLast();
     if (!enter(parts, true))
         return false;
@@ -157,13 +167,9 @@ bool SiteConnection::uploadIfUnchanged(const QString &relativePath, const SiteEn
 
 bool SiteConnection::download(const QString &relativePath)
 {
-    QStringList parts = relativePath.split(QLatin1Char('/'));
-    for (const QString &part : parts) {
-        if (!isSendableName(part)) {
-            m_error = QStringLiteral("Jméno „%1“ ze serveru nelze použít.").arg(FtpLogic::shortenedName(part));
-            return false;
-        }
-    }
+    QStringList parts;
+    if (!checkedParts(relativePath, QStringLiteral("Jméno „%1“ ze serveru nelze použít."), &parts))
+        return false;
     const QString name = parts.takeLast();
     // Inside the site's folder only: each part was checked, and a folder on the way that is a
     // link pointing elsewhere is refused.
@@ -199,13 +205,9 @@ bool SiteConnection::download(const QString &relativePath)
 
 bool SiteConnection::removeRemote(const QString &relativePath)
 {
-    QStringList parts = relativePath.split(QLatin1Char('/'));
-    for (const QString &part : parts) {
-        if (!isSendableName(part)) {
-            m_error = QStringLiteral("Jméno „%1“ nelze poslat na server.").arg(FtpLogic::shortenedName(part));
-            return false;
-        }
-    }
+    QStringList parts;
+    if (!checkedParts(relativePath, QStringLiteral("Jméno „%1“ nelze poslat na server."), &parts))
+        return false;
     const QString name = parts.takeLast();
     if (!enter(parts, false))
         return false;

@@ -51,6 +51,7 @@ public:
     static QString localPath(const Site &site, const QString &relativePath);
 
 private:
+    bool checkedParts(const QString &relativePath, const QString &refusal, QStringList *parts);
     bool enter(const QStringList &folders, bool make);
     bool listFolder(const QStringList &folders, const QString &prefix, int depth,
                     QList<SiteEntry> *entries, const std::function<void(int)> &progress);
