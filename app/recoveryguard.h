@@ -21,8 +21,9 @@ class frmMDI;
 // document's file gets a snapshot when the whole text is assigned (a file opened) and then
 // one record per edit, gathered for at most kBatchMs and then appended on a writer thread: a
 // key costs what it changes, never a copy of the text, and fast typing wakes the writer a
-// few times a second rather than at every key. A rich (.rtf) document keeps its formatting only in RTF, so its
-// copy is taken whole, at the latest kRichDelayMs after its first unsaved change.
+// few times a second rather than at every key. A rich (.rtf) document keeps its formatting
+// only in RTF, so its copy is taken whole, at the latest kRichDelayMs after its first unsaved
+// change.
 class RecoveryGuard : public QObject
 {
     Q_OBJECT
