@@ -13,36 +13,15 @@ namespace {
 const char kNewKind[] = "lantoraNewKind";
 }
 
-SourceColouring::SourceColouring(QObject *parent) : QObject(parent)
+SourceColouring::SourceColouring(QObject *parent)
+    : QObject(parent), m_switch(this, SettingsKeys::SourceColouring, [this](frmDoc *doc) { apply(doc); })
 {
-    m_enabled = SettingsKeys::readBool(SettingsKeys::SourceColouring);
-}
-
-void SourceColouring::setEnabled(bool enabled)
-{
-    m_enabled = enabled;
-    SettingsKeys::writeBool(SettingsKeys::SourceColouring, enabled);
-    m_docs.removeAll(nullptr);
-    for (const QPointer<frmDoc> &doc : std::as_const(m_docs))
-        apply(doc);
-}
-
-void SourceColouring::adopt(frmDoc *doc)
-{
-    if (m_docs.contains(doc))
-        return;
-    m_docs.removeAll(nullptr);
-    m_docs.append(doc);
-    connect(doc, &frmDoc::captionChanged, this, [this, doc] { apply(doc); });
-    // Rich text moves the document to a new view, and plain text assigned over it to another.
-    connect(doc->rtbText(), &RichTextBox::ViewChanged, this, [this, doc] { apply(doc); });
-    apply(doc);
 }
 
 void SourceColouring::setNewDocumentKind(frmDoc *doc, SourceKind kind)
 {
     doc->setProperty(kNewKind, int(kind));
-    if (m_docs.contains(doc))
+    if (m_switch.follows(doc))
         apply(doc);
 }
 
@@ -56,7 +35,7 @@ SourceKind SourceColouring::kindOf(const frmDoc *doc)
 bool SourceColouring::isColoured(const frmDoc *doc) const
 {
     // Only plain documents: a rich one shows its own formatting.
-    return doc && m_enabled && !doc->rtbText()->isRich();
+    return doc && m_switch.isEnabled() && !doc->rtbText()->isRich();
 }
 
 QString SourceColouring::statusText(const frmDoc *doc) const

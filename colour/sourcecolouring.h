@@ -1,10 +1,9 @@
 #pragma once
 
 #include "colour/sourcekind.h"
+#include "editor/documentswitch.h"
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
 
 class frmDoc;
 
@@ -18,12 +17,12 @@ class SourceColouring : public QObject
 public:
     explicit SourceColouring(QObject *parent = nullptr);
 
-    bool isEnabled() const { return m_enabled; }
+    bool isEnabled() const { return m_switch.isEnabled(); }
     // Switches every window and stores the choice.
-    void setEnabled(bool enabled);
+    void setEnabled(bool enabled) { m_switch.setEnabled(enabled); }
 
     // Colours the window from now on, following its caption.
-    void adopt(frmDoc *doc);
+    void adopt(frmDoc *doc) { m_switch.adopt(doc); }
     // The kind of a document that has no file name yet.
     void setNewDocumentKind(frmDoc *doc, SourceKind kind);
     static SourceKind kindOf(const frmDoc *doc);
@@ -37,6 +36,5 @@ private:
     bool isColoured(const frmDoc *doc) const;
     void apply(frmDoc *doc);
 
-    QList<QPointer<frmDoc>> m_docs;
-    bool m_enabled = true;
+    DocumentSwitch m_switch;
 };

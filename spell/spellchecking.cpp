@@ -27,30 +27,11 @@ int positionAt(QAbstractScrollArea *view, const QPoint &globalPosition)
 
 } // namespace
 
-SpellChecking::SpellChecking(SpellChecker *checker, QObject *parent) : QObject(parent), m_checker(checker)
+SpellChecking::SpellChecking(SpellChecker *checker, QObject *parent)
+    : QObject(parent), m_checker(checker),
+      m_switch(this, SettingsKeys::SpellingEnabled, [this](frmDoc *doc) { apply(doc); })
 {
-    m_enabled = SettingsKeys::readBool(SettingsKeys::SpellingEnabled);
     connect(checker, &SpellChecker::problem, this, &SpellChecking::message);
-}
-
-void SpellChecking::setEnabled(bool enabled)
-{
-    m_enabled = enabled;
-    SettingsKeys::writeBool(SettingsKeys::SpellingEnabled, enabled);
-    m_docs.removeAll(nullptr);
-    for (const QPointer<frmDoc> &doc : std::as_const(m_docs))
-        apply(doc);
-}
-
-void SpellChecking::adopt(frmDoc *doc)
-{
-    if (m_docs.contains(doc))
-        return;
-    m_docs.removeAll(nullptr);
-    m_docs.append(doc);
-    connect(doc, &frmDoc::captionChanged, this, [this, doc] { apply(doc); });
-    connect(doc->rtbText(), &RichTextBox::ViewChanged, this, [this, doc] { apply(doc); });
-    apply(doc);
 }
 
 void SpellChecking::apply(frmDoc *doc)
@@ -59,7 +40,7 @@ void SpellChecking::apply(frmDoc *doc)
         return;
     QAbstractScrollArea *view = doc->rtbText()->view();
     SpellingOverlay *overlay = SpellingOverlay::of(view);
-    if (!m_enabled) {
+    if (!m_switch.isEnabled()) {
         delete overlay;
         view->setProperty("lantoraSpelling", QVariant());
         view->viewport()->update();
@@ -75,7 +56,7 @@ void SpellChecking::apply(frmDoc *doc)
 QMenu *SpellChecking::contextMenu(frmDoc *doc, const QPoint &globalPosition, QMenu *editMenu)
 {
     QAbstractScrollArea *view = doc->rtbText()->view();
-    SpellingOverlay *overlay = m_enabled ? SpellingOverlay::of(view) : nullptr;
+    SpellingOverlay *overlay = m_switch.isEnabled() ? SpellingOverlay::of(view) : nullptr;
     const int position = overlay ? positionAt(view, globalPosition) : -1;
     const auto misspelt = position >= 0 ? overlay->misspeltAt(position) : std::nullopt;
     if (!misspelt) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
+#include "editor/documentswitch.h"
+
 #include <QObject>
-#include <QPointer>
 
 class frmDoc;
 class QMenu;
@@ -18,12 +18,12 @@ class SpellChecking : public QObject
 public:
     explicit SpellChecking(SpellChecker *checker, QObject *parent = nullptr);
 
-    bool isEnabled() const { return m_enabled; }
+    bool isEnabled() const { return m_switch.isEnabled(); }
     // Switches every window and stores the choice.
-    void setEnabled(bool enabled);
+    void setEnabled(bool enabled) { m_switch.setEnabled(enabled); }
 
     // Checks the window from now on, following its caption and its view.
-    void adopt(frmDoc *doc);
+    void adopt(frmDoc *doc) { m_switch.adopt(doc); }
 
     // The menu for a right click at a point of the window's text: over a misspelt word the
     // suggestions, "Přidat do slovníku" and "Ignorovat vše" come before the edit commands.
@@ -38,6 +38,5 @@ private:
     void apply(frmDoc *doc);
 
     SpellChecker *m_checker;
-    QList<QPointer<frmDoc>> m_docs;
-    bool m_enabled = true;
+    DocumentSwitch m_switch;
 };
