@@ -1,6 +1,7 @@
 #include "app/framepanelhost.h"
 
 #include "app/frmmdi.h"
+#include "sites/sitecommands.h"
 #include "colour/sourcecolouring.h"
 #include "colour/sourcekind.h"
 #include "editor/documentfile.h"
@@ -62,4 +63,9 @@ void FramePanelHost::narrowPanel()
 void FramePanelHost::widenPanel()
 {
     m_frame.PlusBarFile();
+}
+
+void FramePanelHost::compareWithSite(const QString &folder)
+{
+    m_frame.sites().compareFolder(folder);
 }

@@ -17,6 +17,7 @@ public:
     void openFile(const QString &path) override;
     void narrowPanel() override;
     void widenPanel() override;
+    void compareWithSite(const QString &folder) override;
 
 private:
     frmMDI &m_frame;

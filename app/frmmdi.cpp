@@ -24,6 +24,7 @@
 #include "editor/searchstate.h"
 #include "editor/richtextbox.h"
 #include "panel/filebrowserpanel.h"
+#include "panel/filelistmodel.h"
 #include "panel/webpanel.h"
 #include "platform/services.h"
 #include "platform/twips.h"
@@ -191,6 +192,8 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_sites = new SiteCommands(this);
     connect(m_sites, &SiteCommands::note, this, [this](const QString &text) { m_status->showMessage(text, 30000); });
     connect(m_sites, &SiteCommands::showFolder, this, &frmMDI::showFolderInPanel);
+    connect(m_sites, &SiteCommands::statesChanged, this,
+            [this] { m_webPanel->fileBrowser()->fileModel()->setNotes(m_sites->stateTexts()); });
     connect(m_colouring, &SourceColouring::statusChanged, this, [this](frmDoc *doc) {
         if (ActiveForm() == doc)
             m_status->setPanelText(StatusPanels::Panel::Ccode, m_colouring->statusText(doc));

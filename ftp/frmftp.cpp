@@ -5,7 +5,10 @@
 #include "ftp/filelistbox.h"
 #include "ftp/ftplogic.h"
 #include "ftp/ftptree.h"
+#include "platform/services.h"
 #include "platform/twips.h"
+#include "sites/passwordstore.h"
+#include "sites/site.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -148,6 +151,12 @@ void frmFTP::buildUi()
     txtPassword->setEchoMode(QLineEdit::Password);
     chkPassive = new QCheckBox(QStringLiteral("Pasiv&ní FTP syntaxe"), Frame2);
     place(chkPassive, "chkPassive", 1800, 1300, 3000, 255);
+    // Kept in the desktop's keyring with the sites' passwords, never in a file.
+    chkSavePassword = new QCheckBox(QStringLiteral("&Uložit heslo"), Frame2);
+    place(chkSavePassword, "chkSavePassword", 5040, 1300, 2055, 255);
+    chkSavePassword->setAccessibleName(QStringLiteral("Uložit heslo do klíčenky"));
+    txtUser->setAccessibleName(QStringLiteral("Uživatelské jméno"));
+    txtPassword->setAccessibleName(QStringLiteral("Heslo"));
     cmdConnect = button(Frame2, "cmdConnect", QStringLiteral("S&pojit"), 7320, 360, 1455, 495);
     cmdDisconnect = button(Frame2, "cmdDisconnect", QStringLiteral("&Odpojit"), 7320, 960, 1455,
                            495);
@@ -191,6 +200,8 @@ void frmFTP::wire()
     connect(cmdClosehOpen, &QPushButton::clicked, m_session, &FtpSession::closeAll);
     connect(cmdConnect, &QPushButton::clicked, this, &frmFTP::connectServer);
     connect(txtServer, &QLineEdit::textChanged, this, &frmFTP::serverTextChanged);
+    connect(txtServer, &QLineEdit::editingFinished, this, &frmFTP::fillKeptPassword);
+    connect(txtUser, &QLineEdit::editingFinished, this, &frmFTP::fillKeptPassword);
     connect(cboProtocol, &QComboBox::currentIndexChanged, this, [this] { SetUiState(m_session->sessionStarted()); });
     connect(cmdDisconnect, &QPushButton::clicked, m_session, &FtpSession::disconnectServer);
     connect(cbCancel, &QPushButton::clicked, this, &frmFTP::quit);
@@ -277,6 +288,7 @@ void frmFTP::SetUiState(bool open)
     const FtpLogic::UiState state = FtpLogic::uiState(open, m_session->isConnected());
     for (QWidget *w : {static_cast<QWidget *>(txtServer), static_cast<QWidget *>(txtUser),
                        static_cast<QWidget *>(txtPassword), static_cast<QWidget *>(chkPassive),
+                       static_cast<QWidget *>(chkSavePassword),
                        static_cast<QWidget *>(cmdClosehOpen), static_cast<QWidget *>(optBin),
                        static_cast<QWidget *>(optAscii)})
         w->setEnabled(state.serverFields);
@@ -305,13 +317,54 @@ void frmFTP::ClearFields()
 
 void frmFTP::connectServer()
 {
+    fillKeptPassword();
     FtpTransport::Login login;
     login.server = txtServer->text();
     login.user = txtUser->text();
     login.password = txtPassword->text();
     login.passive = chkPassive->isChecked();
     login.protocol = protocol();
+    const QString key = passwordKey();
     m_session->connectServer(login);
+    if (m_session->isConnected())
+        keepPassword(key, login.password);
+}
+
+QString frmFTP::passwordKey() const
+{
+    const FtpLogic::ServerAddress address = FtpLogic::parseServer(txtServer->text().trimmed(), protocol());
+    if (!address.valid || txtUser->text().isEmpty())
+        return QString();
+    return SiteRules::passwordKey(address.protocol, address.host, address.port, txtUser->text());
+}
+
+void frmFTP::fillKeptPassword()
+{
+    const QString key = passwordKey();
+    if (key.isEmpty() || !txtPassword->text().isEmpty() || !txtPassword->isEnabled())
+        return;
+    QString password;
+    if (!SessionPasswords::instance().find(key, &password))
+        return;
+    txtPassword->setText(password);
+    chkSavePassword->setChecked(true);
+}
+
+void frmFTP::keepPassword(const QString &key, const QString &password)
+{
+    if (key.isEmpty())
+        return;
+    SessionPasswords &passwords = SessionPasswords::instance();
+    if (!chkSavePassword->isChecked()) {
+        passwords.forget(key);
+        return;
+    }
+    if (password.isEmpty())
+        return;
+    passwords.keep(key, password);
+    if (passwords.takeFallbackNote())
+        services().message(SessionPasswords::fallbackNote(passwords.keyringError()), Services::Buttons::Ok,
+                           Services::Icon::Information);
 }
 
 FtpProtocol frmFTP::protocol() const

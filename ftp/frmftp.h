@@ -47,6 +47,12 @@ private:
     void ClearFields();
 
     void connectServer();
+    // The keyring's entry for the server and user typed now; empty while either is missing.
+    QString passwordKey() const;
+    // Fills in the password kept for the server and user typed, when the field is empty.
+    void fillKeptPassword();
+    // After a login: keeps the password when "Uložit heslo" is ticked, else forgets it.
+    void keepPassword(const QString &key, const QString &password);
     void serverTextChanged(const QString &text);
     FtpProtocol protocol() const;
     void quit();
@@ -82,6 +88,7 @@ private:
     QLabel *label4 = nullptr;
     QLineEdit *txtPassword = nullptr;
     QCheckBox *chkPassive = nullptr;
+    QCheckBox *chkSavePassword = nullptr;
     QPushButton *cmdConnect = nullptr;
     QPushButton *cmdDisconnect = nullptr;
     QComboBox *Drive1 = nullptr;

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -62,6 +63,8 @@ FileBrowserPanel::FileBrowserPanel(WebPanelHost &host, QWidget *parent)
     m_dir->setUniformItemSizes(true);
     m_dir->installEventFilter(this);
     connect(m_dir, &QListWidget::itemActivated, this, &FileBrowserPanel::onFolderActivated);
+    m_dir->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_dir, &QWidget::customContextMenuRequested, this, &FileBrowserPanel::showFolderMenu);
     layout->addWidget(m_dir, 1);
 
     m_files = new FileListModel(this);
@@ -174,6 +177,24 @@ void FileBrowserPanel::fillFolders()
         auto *item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + sub, m_dir);
         item->setData(kPathRole, here.filePath(sub));
     }
+}
+
+void FileBrowserPanel::showFolderMenu(const QPoint &at)
+{
+    // The folder pointed at, else the one the lists show.
+    const QListWidgetItem *item = m_dir->itemAt(at);
+    const QString folder = item ? item->data(kPathRole).toString() : m_folder;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuFolder"));
+    QAction *compare = menu.addAction(QStringLiteral("&Porovnat s webem"));
+    compare->setObjectName(QStringLiteral("actCompareFolder"));
+    if (menu.exec(m_dir->viewport()->mapToGlobal(at)) == compare)
+        compareFolder(folder);
+}
+
+void FileBrowserPanel::compareFolder(const QString &folder)
+{
+    m_host.compareWithSite(folder);
 }
 
 void FileBrowserPanel::onFolderActivated(QListWidgetItem *item)

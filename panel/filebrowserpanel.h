@@ -7,6 +7,7 @@ class QComboBox;
 class QListView;
 class QListWidget;
 class QListWidgetItem;
+class QPoint;
 class WebPanelHost;
 
 // The file browser page of the side panel: pattern box, drive list, folder list and
@@ -33,6 +34,8 @@ public:
     void deleteFolder();
     void createFile();
     void deleteFile();
+    // "Porovnat s webem" for a folder (the folder list's context menu).
+    void compareFolder(const QString &folder);
 
     FileListModel *fileModel() const { return m_files; }
 
@@ -48,6 +51,7 @@ private:
     void selectDriveOf(const QString &path);
     void fillFolders();
     void onFolderActivated(QListWidgetItem *item);
+    void showFolderMenu(const QPoint &at);
 
     WebPanelHost &m_host;
     QComboBox *m_cboFile = nullptr;

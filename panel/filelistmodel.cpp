@@ -1,5 +1,8 @@
 #include "panel/filelistmodel.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent)
 {
     // Changes come in bursts (a copy of many files); one reading follows the burst.
@@ -14,6 +17,7 @@ void FileListModel::setFolder(const QString &folder)
     if (!m_folder.isEmpty())
         m_watcher.removePath(m_folder);
     m_folder = folder;
+    m_canonicalFolder = QFileInfo(folder).canonicalFilePath();
     m_watcher.addPath(folder);
     beginResetModel();
     m_listing = FolderListing();
@@ -56,6 +60,20 @@ int FileListModel::rowOf(const QString &name) const
     return int(m_listing.files.indexOf(name));
 }
 
+void FileListModel::setNotes(const QHash<QString, QString> &notes)
+{
+    m_notes = notes;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+QString FileListModel::note(int row) const
+{
+    if (m_notes.isEmpty() || m_canonicalFolder.isEmpty())
+        return QString();
+    return m_notes.value(QDir(m_canonicalFolder).filePath(fileName(row)));
+}
+
 int FileListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_listing.files.size());
@@ -65,7 +83,17 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_listing.files.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return m_listing.files.at(index.row());
+    const QString &name = m_listing.files.at(index.row());
+    const QString note = this->note(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return note.isEmpty() ? name : name + QStringLiteral("  (") + note + QLatin1Char(')');
+    case Qt::AccessibleTextRole:
+        return note.isEmpty() ? name : name + QStringLiteral(", ") + note;
+    case Qt::ToolTipRole:
+        return note.isEmpty() ? QVariant() : QVariant(QStringLiteral("Proti webu: ") + note);
+    default:
+        break;
+    }
     return {};
 }

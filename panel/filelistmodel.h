@@ -3,6 +3,7 @@
 #include "panel/folderlisting.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QFileSystemWatcher>
 #include <QTimer>
 
@@ -25,6 +26,10 @@ public:
     int rowOf(const QString &name) const;
     // Reads the folder again (also done by itself when the disk changes).
     void refresh();
+    // A short note shown after a file's name ("novější na webu"), by the file's full path
+    // with the folder's links resolved.
+    void setNotes(const QHash<QString, QString> &notes);
+    QString note(int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -37,6 +42,8 @@ private:
     void onScanned(quint64 generation, const FolderListing &listing);
 
     QString m_folder;
+    QString m_canonicalFolder;
+    QHash<QString, QString> m_notes;
     QStringList m_masks{QStringLiteral("*")};
     FolderListing m_listing;
     quint64 m_generation = 0;

@@ -22,4 +22,6 @@ public:
     // One width step of the side panel, then the frame's layout.
     virtual void narrowPanel() = 0;
     virtual void widenPanel() = 0;
+    // Compares a folder with the web site it belongs to; by default there are no sites.
+    virtual void compareWithSite(const QString &folder) { (void)folder; }
 };

@@ -5,6 +5,7 @@
 #include "sites/passwordstore.h"
 #include "sites/siteconnection.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -53,6 +54,21 @@ void frmSiteCompare::setTrustFiles(const QString &caFile, const QString &knownHo
 void frmSiteCompare::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
+    auto *folderRow = new QHBoxLayout;
+    cboFolder = new QComboBox(this);
+    cboFolder->setObjectName(QStringLiteral("cboFolder"));
+    cboFolder->setAccessibleName(QStringLiteral("Porovnávaná složka"));
+    cboFolder->setToolTip(QStringLiteral("„/“ je celý web; jinak složka webu, např. /img"));
+    cboFolder->setEditable(true);
+    cboFolder->setInsertPolicy(QComboBox::NoInsert);
+    cboFolder->addItem(QStringLiteral("/"));
+    for (const QString &folder : SiteConnection::localFolders(m_site))
+        cboFolder->addItem(QLatin1Char('/') + folder);
+    auto *lblFolder = new QLabel(QStringLiteral("S&ložka:"), this);
+    lblFolder->setBuddy(cboFolder);
+    folderRow->addWidget(lblFolder);
+    folderRow->addWidget(cboFolder, 1);
+    layout->addLayout(folderRow);
     lblSummary = new QLabel(this);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
     lblSummary->setWordWrap(true);
@@ -93,6 +109,16 @@ void frmSiteCompare::buildUi()
     connect(trvFiles, &QTreeWidget::itemChanged, this, &frmSiteCompare::onTick);
 }
 
+void frmSiteCompare::setFolder(const QString &folder)
+{
+    cboFolder->setEditText(folder.isEmpty() ? QStringLiteral("/") : folder);
+}
+
+QString frmSiteCompare::folder() const
+{
+    return cboFolder->currentText();
+}
+
 void frmSiteCompare::reject()
 {
     // Closing while a call runs only cancels it: the call's wait still holds this window.
@@ -107,6 +133,7 @@ void frmSiteCompare::setBusy(bool busy)
 {
     m_busy = busy;
     cmdCompare->setEnabled(!busy);
+    cboFolder->setEnabled(!busy);
     cmdRun->setEnabled(!busy && !m_rows.isEmpty());
     cmdClose->setEnabled(!busy);
     cmdCancel->setEnabled(busy);
@@ -130,6 +157,13 @@ void frmSiteCompare::inBackground(const std::function<void()> &work)
 
 bool frmSiteCompare::runComparison()
 {
+    QString problem;
+    const std::optional<QString> folder = SiteRules::siteFolder(m_site, cboFolder->currentText(), &problem);
+    if (!folder) {
+        lblSummary->setText(problem);
+        services().message(problem, Services::Buttons::Ok, Services::Icon::Warning);
+        return false;
+    }
     const std::optional<QString> password = sitePassword(m_site);
     if (!password)
         return false;
@@ -145,9 +179,9 @@ bool frmSiteCompare::runComparison()
         connection.setTrustFiles(m_caFile, m_knownHosts);
         connection.setCancelFlag(&m_cancel);
         ok = connection.open(*password) && (skewKnown || connection.measureSkew(&skew))
-             && connection.listRemote(&remote, [this](int n) { m_found = n; });
+             && connection.listRemote(&remote, [this](int n) { m_found = n; }, *folder);
         if (ok)
-            local = SiteConnection::listLocal(m_site);
+            local = SiteConnection::listLocal(m_site, *folder);
         error = connection.error();
     });
     if (!ok) {
@@ -159,8 +193,10 @@ bool frmSiteCompare::runComparison()
     }
     measuredSkews().insert(key, skew);
     m_rows = SiteComparison::compare(local, remote, skew);
+    m_comparedFolder = *folder;
     fillTable();
     setBusy(false);
+    emit compared(m_site, *folder, m_rows);
     return true;
 }
 
@@ -223,8 +259,11 @@ void frmSiteCompare::updateSummary()
     for (const SiteRow &row : std::as_const(m_rows))
         differ += row.state != SiteState::Same;
     const QList<SiteStep> steps = SiteComparison::plan(m_rows, chosenActions());
-    lblSummary->setText(QStringLiteral("Souborů: %1, rozdílných: %2, vybráno k provedení: %3.")
-                            .arg(m_rows.size()).arg(differ).arg(steps.size()));
+    const QString where = m_comparedFolder.isEmpty()
+                              ? QString()
+                              : QStringLiteral("Složka „/%1“: ").arg(FtpLogic::shortenedName(m_comparedFolder));
+    lblSummary->setText(where + QStringLiteral("Souborů: %1, rozdílných: %2, vybráno k provedení: %3.")
+                                    .arg(m_rows.size()).arg(differ).arg(steps.size()));
     cmdRun->setEnabled(!m_busy && !steps.isEmpty());
 }
 
@@ -282,5 +321,7 @@ void frmSiteCompare::runSteps()
         text += QStringLiteral("\n\nNepodařilo se:\n") + failures.mid(0, 20).join(QLatin1Char('\n'));
     services().message(text, Services::Buttons::Ok,
                        failures.isEmpty() ? Services::Icon::Information : Services::Icon::Warning);
+    // The folder the list was of, whatever the box says by now.
+    setFolder(QLatin1Char('/') + m_comparedFolder);
     runComparison();
 }

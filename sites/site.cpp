@@ -111,8 +111,14 @@ QString loginServer(const Site &site)
 
 QString passwordKey(const Site &site)
 {
+    return passwordKey(site.protocol, site.server, effectivePort(site), site.user);
+}
+
+QString passwordKey(FtpProtocol protocol, const QString &host, int port, const QString &user)
+{
     static const char *const kScheme[] = {"ftp", "ftps", "sftp"};
-    return QStringLiteral("%1://%2@%3").arg(QLatin1String(kScheme[int(site.protocol)]), site.user, loginServer(site));
+    const QString bracketed = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    return QStringLiteral("%1://%2@%3:%4").arg(QLatin1String(kScheme[int(protocol)]), user, bracketed).arg(port);
 }
 
 QStringList remoteSegments(const Site &site)
@@ -165,6 +171,56 @@ std::optional<QString> relativePathOf(const Site &site, const QString &localFile
     if (isIgnored(site.ignore, relative, false))
         return std::nullopt;
     return relative;
+}
+
+namespace {
+
+QString outsideText(const Site &site, const QString &folder)
+{
+    return QStringLiteral("Složka „%1“ neleží ve složce webu „%2“; porovnat lze jen celý web nebo jeho složku.")
+        .arg(FtpLogic::shortenedName(folder), site.name);
+}
+
+} // namespace
+
+std::optional<QString> siteFolder(const Site &site, const QString &typed, QString *problem)
+{
+    const QString text = QDir::fromNativeSeparators(typed.trimmed());
+    QStringList parts;
+    for (const QString &part : text.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        // No way up: the compared folder is always the site's own.
+        if (part == QLatin1String("..")) {
+            *problem = outsideText(site, text);
+            return std::nullopt;
+        }
+        if (!isSafeSegment(part)) {
+            *problem = QStringLiteral("Složka „%1“ obsahuje neplatné jméno „%2“.")
+                           .arg(FtpLogic::shortenedName(text), FtpLogic::shortenedName(part));
+            return std::nullopt;
+        }
+        parts << part;
+    }
+    const QString relative = parts.join(QLatin1Char('/'));
+    if (!relative.isEmpty() && isIgnored(site.ignore, relative, true)) {
+        *problem = QStringLiteral("Složka „%1“ patří k souborům, které web vynechává.").arg(FtpLogic::shortenedName(text));
+        return std::nullopt;
+    }
+    return relative;
+}
+
+std::optional<QString> siteFolderOfLocal(const Site &site, const QString &localFolder, QString *problem)
+{
+    // Links resolved on both sides, as for a file: a link out of the site is outside it.
+    const QString root = QFileInfo(site.localFolder).canonicalFilePath();
+    const QString folder = QFileInfo(localFolder).canonicalFilePath();
+    if (root.isEmpty() || root == QLatin1String("/") || folder.isEmpty()
+        || (folder != root && !folder.startsWith(root + QLatin1Char('/')))) {
+        *problem = outsideText(site, QDir::toNativeSeparators(localFolder));
+        return std::nullopt;
+    }
+    return siteFolder(site, folder.mid(root.size()), problem);
 }
 
 const Site *siteFor(const QList<Site> &sites, const QString &localFile)

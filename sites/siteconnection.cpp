@@ -269,10 +269,23 @@ bool SiteConnection::listFolder(const QStringList &folders, const QString &prefi
     return true;
 }
 
-bool SiteConnection::listRemote(QList<SiteEntry> *entries, const std::function<void(int)> &progress)
+bool SiteConnection::listRemote(QList<SiteEntry> *entries, const std::function<void(int)> &progress,
+                                const QString &folder)
 {
     entries->clear();
-    return listFolder({}, QString(), 0, entries, progress);
+    if (folder.isEmpty())
+        return listFolder({}, QString(), 0, entries, progress);
+    const QStringList parts = folder.split(QLatin1Char('/'));
+    if (enter(parts, false))
+        return listFolder(parts, folder + QLatin1Char('/'), int(parts.size()), entries, progress);
+    // Not there while the site's own folder is: a folder not sent yet, with no files there.
+    const QString error = m_error;
+    if (cancelled() || !enter({}, false)) {
+        m_error = cancelled() ? QStringLiteral("zrušeno") : error;
+        return false;
+    }
+    m_error.clear();
+    return true;
 }
 
 bool SiteConnection::measureSkew(qint64 *skewSeconds)
@@ -295,13 +308,17 @@ bool SiteConnection::measureSkew(qint64 *skewSeconds)
     return true;
 }
 
-QList<SiteEntry> SiteConnection::listLocal(const Site &site)
+QList<SiteEntry> SiteConnection::listLocal(const Site &site, const QString &folder)
 {
     QList<SiteEntry> entries;
     const QString root = QFileInfo(site.localFolder).canonicalFilePath();
     if (root.isEmpty() || root == QLatin1String("/"))
         return entries;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QString start = folder.isEmpty() ? root : root + QLatin1Char('/') + folder;
+    // A folder that is a link is not followed here either, as the whole site's listing skips it.
+    if (start != root && QFileInfo(start).canonicalFilePath() != start)
+        return entries;
+    QDirIterator it(start, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
@@ -322,4 +339,22 @@ QList<SiteEntry> SiteConnection::listLocal(const Site &site)
         entries << entry;
     }
     return entries;
+}
+
+QStringList SiteConnection::localFolders(const Site &site, int limit)
+{
+    QStringList folders;
+    const QString root = QFileInfo(site.localFolder).canonicalFilePath();
+    if (root.isEmpty() || root == QLatin1String("/"))
+        return folders;
+    QDirIterator it(root, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext() && folders.size() < limit) {
+        const QString relative = it.next().mid(root.size() + 1);
+        QString problem;
+        if (SiteRules::siteFolder(site, relative, &problem))
+            folders << relative;
+    }
+    folders.sort();
+    return folders;
 }

@@ -34,9 +34,12 @@ public:
     bool uploadIfUnchanged(const QString &relativePath, const SiteEntry &seen);
     bool download(const QString &relativePath);
     bool removeRemote(const QString &relativePath);
-    // Every file below the remote folder, with sizes and times to the second. `progress` gets
-    // the number of files found so far.
-    bool listRemote(QList<SiteEntry> *entries, const std::function<void(int)> &progress = {});
+    // Every file below the remote folder, or below one of its folders (`folder` as
+    // SiteRules::siteFolder gives it), with sizes and times to the second; paths are the
+    // site's all the same. A folder missing on the server has no files. `progress` gets the
+    // number of files found so far.
+    bool listRemote(QList<SiteEntry> *entries, const std::function<void(int)> &progress = {},
+                    const QString &folder = QString());
     // The server's clock minus this machine's, in seconds, from a file made and removed there.
     bool measureSkew(qint64 *skewSeconds);
 
@@ -47,7 +50,11 @@ public:
 
     // Every file of the site's local folder: symbolic links to folders are not followed (no
     // loops), ignored and unsendable names are left out.
-    static QList<SiteEntry> listLocal(const Site &site);
+    // `folder` as for listRemote.
+    static QList<SiteEntry> listLocal(const Site &site, const QString &folder = QString());
+    // The site's local folders below its own, as paths in the site ("img", "img/big"), sorted;
+    // at most `limit` of them.
+    static QStringList localFolders(const Site &site, int limit = 2000);
     static QString localPath(const Site &site, const QString &relativePath);
 
 private:
