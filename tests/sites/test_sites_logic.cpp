@@ -120,6 +120,82 @@ TEST(SiteRules, LocalListingSkipsLoopsAndIgnoredFiles)
     EXPECT_EQ(paths, (QStringList{"index.htm", "sub/a.htm"}));
 }
 
+TEST(SiteRules, AFolderToCompareIsOneOfTheSite)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    Site site = goodSite(dir.path() + "/web");
+    site.ignore = {".git/"};
+    touch(site.localFolder + "/img/big/a.png");
+    touch(site.localFolder + "/img/b.png");
+    touch(site.localFolder + "/index.htm");
+    touch(site.localFolder + "/.git/config");
+    touch(outside.path() + "/x.htm");
+    QFile::link(outside.path(), site.localFolder + "/out");
+
+    struct Case
+    {
+        const char *typed;
+        const char *folder;     // nullptr: refused
+        const char *words;      // in the refusal
+    };
+    const Case cases[] = {
+        {"/", "", nullptr},
+        {"", "", nullptr},
+        {"img", "img", nullptr},
+        {"/img/big/", "img/big", nullptr},
+        {"./img//big", "img/big", nullptr},
+        {"..", nullptr, "neleží ve složce webu"},
+        {"/img/../../etc", nullptr, "neleží ve složce webu"},
+        {"img/a\nb", nullptr, "neplatné jméno"},
+        {"/.git", nullptr, "vynechává"},
+    };
+    for (const Case &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        QString problem;
+        const std::optional<QString> folder = SiteRules::siteFolder(site, typed, &problem);
+        if (c.folder) {
+            EXPECT_EQ(folder, QString::fromUtf8(c.folder)) << c.typed << ": " << problem.toStdString();
+        } else {
+            EXPECT_FALSE(folder) << c.typed;
+            EXPECT_TRUE(problem.contains(QString::fromUtf8(c.words))) << c.typed << ": " << problem.toStdString();
+        }
+    }
+
+    QString problem;
+    EXPECT_EQ(SiteRules::siteFolderOfLocal(site, site.localFolder, &problem), QString());
+    EXPECT_EQ(SiteRules::siteFolderOfLocal(site, site.localFolder + "/img/big/", &problem), QStringLiteral("img/big"));
+    // Outside, also through a link that leaves the site.
+    EXPECT_FALSE(SiteRules::siteFolderOfLocal(site, outside.path(), &problem));
+    EXPECT_TRUE(problem.contains(QStringLiteral("neleží ve složce webu „Můj web“"))) << problem.toStdString();
+    EXPECT_FALSE(SiteRules::siteFolderOfLocal(site, site.localFolder + "/out", &problem));
+    EXPECT_FALSE(SiteRules::siteFolderOfLocal(site, dir.path(), &problem));
+    EXPECT_FALSE(SiteRules::siteFolderOfLocal(site, dir.path() + "/web2", &problem));
+
+    // The local side of a folder's comparison: that folder's files, with the site's paths.
+    QStringList paths;
+    for (const SiteEntry &e : SiteConnection::listLocal(site, "img"))
+        paths << e.path;
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{"img/b.png", "img/big/a.png"}));
+    EXPECT_TRUE(SiteConnection::listLocal(site, "out").isEmpty());
+    EXPECT_TRUE(SiteConnection::listLocal(site, "not-here").isEmpty());
+    // The folders offered: the site's own, without links and ignored ones.
+    EXPECT_EQ(SiteConnection::localFolders(site), (QStringList{"img", "img/big"}));
+}
+
+TEST(SiteRules, TheFtpWindowAndASiteShareThePasswordOfAnAccount)
+{
+    Site site = goodSite(QDir::tempPath());
+    site.protocol = FtpProtocol::Ftps;
+    site.server = "::1";
+    site.user = "autor";
+    EXPECT_EQ(SiteRules::passwordKey(site), QStringLiteral("ftps://autor@[::1]:21"));
+    EXPECT_EQ(SiteRules::passwordKey(FtpProtocol::Ftps, "::1", 21, "autor"), SiteRules::passwordKey(site));
+    EXPECT_NE(SiteRules::passwordKey(FtpProtocol::Ftps, "::1", 990, "autor"), SiteRules::passwordKey(site));
+    EXPECT_NE(SiteRules::passwordKey(FtpProtocol::Ftp, "::1", 21, "autor"), SiteRules::passwordKey(site));
+}
+
 TEST(SiteStore, KeepsEverySiteAndNoPassword)
 {
     QTemporaryDir dir;

@@ -11,11 +11,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <utime.h>
 
@@ -298,4 +301,97 @@ TEST(SitesOnServer, AServerThatDropsTheConnectionMidComparisonIsToldAndNothingCh
                 || error.contains(QStringLiteral("Složka")))
         << qPrintable(error);
     EXPECT_EQ(QDir(s.local.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+namespace {
+
+// The comparison of one folder of a site, as the comparison window runs it: path and state.
+QMap<QString, SiteState> compareFolder(SiteConnection &connection, const Site &site, const QString &folder,
+                                       QString *error)
+{
+    QMap<QString, SiteState> states;
+    QList<SiteEntry> remote;
+    if (!connection.listRemote(&remote, {}, folder)) {
+        *error = connection.error();
+        return states;
+    }
+    for (const SiteRow &row : SiteComparison::compare(SiteConnection::listLocal(site, folder), remote, 0))
+        states.insert(row.path, row.state);
+    return states;
+}
+
+// The same site on both sides, then one folder compared: only its files are listed.
+void checkFolderComparison(SiteConnection &connection, const Site &site, const std::function<QString(QString)> &remote)
+{
+    const QString local = site.localFolder;
+    writeBytes(local + "/index.htm", "<p>home</p>");
+    writeBytes(local + "/img/logo.txt", "logo");
+    writeBytes(local + "/img/big/photo.txt", "photo");
+    writeBytes(local + "/img/here.txt", "only here");
+    writeBytes(local + "/css/styl.css", "body{}");
+    writeBytes(local + "/new/page.htm", "not sent yet");
+    for (const QString &path : {"index.htm", "img/logo.txt", "img/big/photo.txt", "css/styl.css"})
+        ASSERT_TRUE(connection.upload(path)) << qPrintable(connection.error());
+    writeBytes(remote("img/there.txt"), "only there");
+    writeBytes(remote("img/big/photo.txt"), "changed on the server");
+    setModified(remote("img/big/photo.txt"), 600);
+    writeBytes(remote("index.htm"), "changed on the server too");
+    setModified(remote("index.htm"), 600);
+    writeBytes(remote("img2/x.txt"), "a folder whose name starts the same");
+
+    QString error;
+    const QMap<QString, SiteState> img = compareFolder(connection, site, "img", &error);
+    const QMap<QString, SiteState> expected = {
+        {"img/logo.txt", SiteState::Same},
+        {"img/big/photo.txt", SiteState::NewerRemote},
+        {"img/here.txt", SiteState::OnlyLocal},
+        {"img/there.txt", SiteState::OnlyRemote},
+    };
+    EXPECT_EQ(img, expected) << qPrintable(error);
+    const QMap<QString, SiteState> big = compareFolder(connection, site, "img/big", &error);
+    EXPECT_EQ(big, (QMap<QString, SiteState>{{"img/big/photo.txt", SiteState::NewerRemote}})) << qPrintable(error);
+    // A folder not yet on the server: its files are only here, and that is no failure.
+    error.clear();
+    const QMap<QString, SiteState> fresh = compareFolder(connection, site, "new", &error);
+    EXPECT_EQ(fresh, (QMap<QString, SiteState>{{"new/page.htm", SiteState::OnlyLocal}})) << qPrintable(error);
+    EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+    // The upload of what is newer here, for the folder's rows only, sends the folder's file
+    // and nothing else.
+    const QList<SiteRow> rows = SiteComparison::compare(SiteConnection::listLocal(site, "new"), {}, 0);
+    ASSERT_EQ(rows.size(), 1);
+    ASSERT_TRUE(connection.uploadIfUnchanged(rows[0].path, rows[0].remote)) << qPrintable(connection.error());
+    EXPECT_EQ(readBytes(remote("new/page.htm")), QByteArray("not sent yet"));
+    EXPECT_EQ(readBytes(remote("index.htm")), QByteArray("changed on the server too"));
+}
+
+} // namespace
+
+TEST(SitesOnServer, OneFolderIsComparedOnItsOwnOverFtp)
+{
+    FtpTestServer server(FtpTestServer::Kind::Pyftpdlib);
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    QTemporaryDir local;
+    Site site;
+    site.name = QStringLiteral("Web");
+    site.localFolder = local.path();
+    site.protocol = FtpProtocol::Ftp;
+    site.server = QStringLiteral("127.0.0.1");
+    site.port = server.port();
+    site.user = server.user();
+    site.remoteFolder = QStringLiteral("/www");
+    SiteConnection connection(site);
+    ASSERT_TRUE(connection.open(server.password())) << qPrintable(connection.error());
+    const QString root = server.root() + "/www/";
+    checkFolderComparison(connection, site, [&](const QString &path) { return root + path; });
+}
+
+TEST(SitesOnServer, OneFolderIsComparedOnItsOwnOverSftp)
+{
+    SftpSite s;
+    if (!s.start())
+        GTEST_SKIP() << s.skip;
+    SiteConnection connection(s.site);
+    connection.setTrustFiles(QString(), s.knownHosts);
+    ASSERT_TRUE(connection.open(s.account.password())) << qPrintable(connection.error());
+    checkFolderComparison(connection, s.site, [&](const QString &path) { return s.remote(path); });
 }
