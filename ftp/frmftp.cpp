@@ -317,7 +317,10 @@ void frmFTP::ClearFields()
 
 void frmFTP::connectServer()
 {
+    // A kept password for an empty field, leaving the tick as the person set it.
+    const bool save = chkSavePassword->isChecked();
     fillKeptPassword();
+    chkSavePassword->setChecked(save);
     FtpTransport::Login login;
     login.server = txtServer->text();
     login.user = txtUser->text();

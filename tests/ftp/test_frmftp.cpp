@@ -6,7 +6,9 @@
 #include "ftp/ftptree.h"
 #include "scriptedtransport.h"
 #include "stallingserver.h"
+#include "sites/site.h"
 #include "support/fakeservices.h"
+#include "support/memorykeyring.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,8 +68,8 @@ QStringList filesBelow(const QString &folder)
 class Window
 {
 public:
-    explicit Window(std::unique_ptr<FtpTransport> transport = nullptr)
-        : m_window(transport ? new frmFTP(std::move(transport)) : new frmFTP())
+    explicit Window(std::unique_ptr<FtpTransport> transport = nullptr, bool keyringAnswers = true)
+        : m_passwords(keyringAnswers), m_window(transport ? new frmFTP(std::move(transport)) : new frmFTP())
     {
         m_window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window));
@@ -75,6 +77,8 @@ public:
     ~Window() { delete m_window.data(); }
 
     frmFTP *window() const { return m_window; }
+    // The passwords the window keeps: a keyring in memory, never the desktop's.
+    ScopedPasswords &passwords() { return m_passwords; }
     template <typename T>
     T *find(const char *name) const
     {
@@ -142,6 +146,7 @@ public:
     }
 
 private:
+    ScopedPasswords m_passwords;
     QPointer<frmFTP> m_window;
 };
 
@@ -857,3 +862,104 @@ TEST(FtpWindow, AServerThatNeverAnswersTheGoodbyeShowsTheProgressWindowAndCancel
 }
 
 } // namespace
+
+TEST(FtpWindow, SavePasswordKeepsItInTheKeyringAndFillsItInNextTime)
+{
+    FtpTestServer server(Kind::Pyftpdlib);
+    fillStandard(server.root());
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    ScopedFakeServices fake;
+    const QString key = SiteRules::passwordKey(FtpProtocol::Ftp, "127.0.0.1", server.port(), server.user());
+    QHash<QString, QString> keyring;
+    {
+        Window w;
+        auto *save = w.find<QCheckBox>("chkSavePassword");
+        EXPECT_EQ(save->text(), QStringLiteral("&Uložit heslo"));
+        EXPECT_FALSE(save->accessibleName().isEmpty());
+        EXPECT_FALSE(w.enabled("chkSavePassword"));
+        // Its key is free in the window.
+        QStringList keys;
+        for (QAbstractButton *button : w.window()->findChildren<QAbstractButton *>()) {
+            const int amp = int(button->text().indexOf('&'));
+            if (amp >= 0)
+                keys << button->text().mid(amp + 1, 1).toLower();
+        }
+        EXPECT_EQ(keys.count("u"), 1) << qPrintable(keys.join(' '));
+        EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << qPrintable(keys.join(' '));
+
+        // Not ticked: a login keeps nothing.
+        w.start();
+        EXPECT_TRUE(w.enabled("chkSavePassword"));
+        EXPECT_FALSE(save->isChecked());
+        w.connectTo(server);
+        ASSERT_TRUE(w.enabled("cmdDisconnect")) << qPrintable(texts(fake.get()).join('\n'));
+        EXPECT_TRUE(w.passwords().kept.isEmpty());
+        w.click("cmdDisconnect");
+
+        // Ticked, with a wrong password: nothing kept either; with the right one it is.
+        save->setChecked(true);
+        fake->messageAnswers << Services::Answer::Yes;
+        w.connectTo(server, true, QStringLiteral("wrong"));
+        ASSERT_FALSE(w.enabled("cmdDisconnect"));
+        EXPECT_TRUE(w.passwords().kept.isEmpty());
+        if (!w.enabled("txtServer"))
+            w.start();
+        save->setChecked(true);
+        w.connectTo(server);
+        ASSERT_TRUE(w.enabled("cmdDisconnect")) << qPrintable(texts(fake.get()).join('\n'));
+        EXPECT_EQ(w.passwords().kept, (QHash<QString, QString>{{key, server.password()}}));
+        keyring = w.passwords().kept;
+    }
+
+    // The next run: the same server and user bring the password back, ticked.
+    Window w;
+    w.passwords().kept = keyring;
+    w.start();
+    w.type("txtServer", server.address());
+    w.type("txtUser", server.user());
+    QTest::keyClick(w.find<QLineEdit>("txtUser"), Qt::Key_Return);
+    EXPECT_EQ(w.find<QLineEdit>("txtPassword")->text(), server.password());
+    EXPECT_TRUE(w.find<QCheckBox>("chkSavePassword")->isChecked());
+    // Another user of the server gets none.
+    w.find<QLineEdit>("txtPassword")->clear();
+    w.type("txtUser", QStringLiteral("someone-else"));
+    QTest::keyClick(w.find<QLineEdit>("txtUser"), Qt::Key_Return);
+    EXPECT_TRUE(w.find<QLineEdit>("txtPassword")->text().isEmpty());
+
+    // Unticked at the next login: the kept password goes.
+    w.type("txtUser", server.user());
+    QTest::keyClick(w.find<QLineEdit>("txtUser"), Qt::Key_Return);
+    ASSERT_EQ(w.find<QLineEdit>("txtPassword")->text(), server.password());
+    w.find<QCheckBox>("chkSavePassword")->setChecked(false);
+    w.click("cmdConnect");
+    ASSERT_TRUE(w.enabled("cmdDisconnect")) << qPrintable(texts(fake.get()).join('\n'));
+    EXPECT_TRUE(w.passwords().kept.isEmpty());
+    QString found;
+    EXPECT_FALSE(w.passwords().passwords.find(key, &found));
+}
+
+TEST(FtpWindow, WithoutAKeyringASavedPasswordLastsTheRunAndIsExplainedOnce)
+{
+    FtpTestServer server(Kind::Pyftpdlib);
+    fillStandard(server.root());
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    ScopedFakeServices fake;
+    const QString key = SiteRules::passwordKey(FtpProtocol::Ftp, "127.0.0.1", server.port(), server.user());
+    Window w(nullptr, false);
+    w.start();
+    for (int round = 0; round < 2; ++round) {
+        w.find<QCheckBox>("chkSavePassword")->setChecked(true);
+        w.connectTo(server);
+        ASSERT_TRUE(w.enabled("cmdDisconnect")) << qPrintable(texts(fake.get()).join('\n'));
+        w.click("cmdDisconnect");
+    }
+    const QStringList shown = texts(fake.get());
+    ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join('\n'));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("pamatuje jen do svého ukončení"))) << qPrintable(shown[0]);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Klíčenka neodpovídá.")));
+    EXPECT_FALSE(shown[0].contains(server.password()));
+    QString found;
+    ASSERT_TRUE(w.passwords().passwords.find(key, &found));
+    EXPECT_EQ(found, server.password());
+    EXPECT_TRUE(w.passwords().kept.isEmpty());
+}

@@ -10,6 +10,7 @@
 #include "sites/passwordstore.h"
 #include "sites/sitestore.h"
 #include "support/framefixture.h"
+#include "support/memorykeyring.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -25,37 +26,6 @@
 #include <utime.h>
 
 namespace {
-
-// A keyring that answers, in memory: what was kept can be read back by the test.
-class MemoryKeyring : public PasswordStore
-{
-public:
-    explicit MemoryKeyring(QHash<QString, QString> *kept) : m_kept(kept) {}
-    Result read(const QString &key, QString *password) override
-    {
-        if (!m_kept->contains(key))
-            return Result::NotFound;
-        *password = m_kept->value(key);
-        return Result::Found;
-    }
-    bool write(const QString &key, const QString &password) override
-    {
-        m_kept->insert(key, password);
-        return true;
-    }
-    void remove(const QString &key) override { m_kept->remove(key); }
-
-private:
-    QHash<QString, QString> *m_kept;
-};
-
-struct ScopedPasswords
-{
-    ScopedPasswords() : passwords(std::make_unique<MemoryKeyring>(&kept)) { SessionPasswords::install(&passwords); }
-    ~ScopedPasswords() { SessionPasswords::install(nullptr); }
-    QHash<QString, QString> kept;
-    SessionPasswords passwords;
-};
 
 template <typename T>
 T *child(QWidget &parent, const char *name)
