@@ -5,6 +5,9 @@
 #include "ftp/ftptestserver.h"
 #include "ftp/sshtestserver.h"
 #include "ftp/throwawayaccount.h"
+#include "panel/filebrowserpanel.h"
+#include "panel/filelistmodel.h"
+#include "panel/webpanel.h"
 #include "sites/frmsitecompare.h"
 #include "sites/frmsites.h"
 #include "sites/passwordstore.h"
@@ -13,6 +16,8 @@
 #include "support/memorykeyring.h"
 
 #include <QAbstractButton>
+#include <QMap>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -235,4 +240,181 @@ TEST(SiteCompareWindow, ANewerRemoteFileIsOverwrittenOnlyAfterTheConfirmationNam
     for (const auto &shown : fake->messages)
         told = told || shown.text.startsWith(QStringLiteral("Provedeno: 2 z 2."));
     EXPECT_TRUE(told);
+}
+
+namespace {
+
+// A site over plain FTP on the test server, its folders made.
+Site ftpSite(const FtpTestServer &server, const QString &folder)
+{
+    Site site;
+    site.name = QStringLiteral("Web");
+    site.localFolder = folder;
+    site.protocol = FtpProtocol::Ftp;
+    site.server = QStringLiteral("127.0.0.1");
+    site.port = server.port();
+    site.user = server.user();
+    site.remoteFolder = QStringLiteral("/www");
+    QDir().mkpath(folder);
+    QDir().mkpath(server.root() + "/www");
+    return site;
+}
+
+void makeOlder(const QString &path, int seconds)
+{
+    const time_t when = time(nullptr) - seconds;
+    utimbuf times{when, when};
+    ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
+// Path and state of each row the comparison window lists, hidden ones too.
+QMap<QString, QString> listed(QTreeWidget *tree)
+{
+    QMap<QString, QString> rows;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        rows.insert(tree->topLevelItem(i)->text(frmSiteCompare::ColPath),
+                    tree->topLevelItem(i)->text(frmSiteCompare::ColState));
+    return rows;
+}
+
+} // namespace
+
+TEST(SiteCompareWindow, AChosenFolderIsComparedAloneAndOneOutsideTheSiteIsRefused)
+{
+    FtpTestServer server(FtpTestServer::Kind::Pyftpdlib);
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    ScopedFakeServices fake;
+    ScopedPasswords passwords;
+    QTemporaryDir local;
+    const Site site = ftpSite(server, local.path());
+    passwords.passwords.keep(SiteRules::passwordKey(site), server.password());
+    writeBytes(local.filePath("index.htm"), "<p>home</p>");
+    writeBytes(local.filePath("img/a.txt"), "a");
+    writeBytes(local.filePath("css/styl.css"), "body{}");
+    writeBytes(server.root() + "/www/img/b.txt", "b");
+    writeBytes(server.root() + "/www/index.htm", "<p>server</p>");
+
+    frmSiteCompare window(site);
+    QList<QString> comparedFolders;
+    QObject::connect(&window, &frmSiteCompare::compared, [&](const Site &, const QString &folder, const QList<SiteRow> &) {
+        comparedFolders << folder;
+    });
+    window.show();
+    auto *folder = child<QComboBox>(window, "cboFolder");
+    QStringList offered;
+    for (int i = 0; i < folder->count(); ++i)
+        offered << folder->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"/", "/css", "/img"}));
+    EXPECT_EQ(folder->currentText(), QStringLiteral("/"));
+    EXPECT_FALSE(folder->accessibleName().isEmpty());
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->text().contains('&'))
+            EXPECT_TRUE(label->buddy()) << qPrintable(label->text());
+    }
+
+    folder->setCurrentIndex(folder->findText("/img"));
+    QTest::mouseClick(child<QAbstractButton>(window, "cmdCompare"), Qt::LeftButton);
+    auto *tree = child<QTreeWidget>(window, "trvFiles");
+    EXPECT_EQ(listed(tree), (QMap<QString, QString>{{"img/a.txt", QStringLiteral("jen v počítači")},
+                                                    {"img/b.txt", QStringLiteral("jen na webu")}}))
+        << qPrintable(fake->messages.value(0).text);
+    EXPECT_TRUE(child<QLabel>(window, "lblSummary")->text().startsWith(QStringLiteral("Složka „/img“: Souborů: 2")))
+        << qPrintable(child<QLabel>(window, "lblSummary")->text());
+    EXPECT_EQ(comparedFolders, QList<QString>{"img"});
+
+    // Typed by hand: a way out of the site is refused in words, and the list stays.
+    QTest::keyClick(folder->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(folder->lineEdit(), "/img/../..");
+    QTest::mouseClick(child<QAbstractButton>(window, "cmdCompare"), Qt::LeftButton);
+    ASSERT_EQ(fake->messages.size(), 1);
+    EXPECT_TRUE(fake->messages[0].text.contains(QStringLiteral("neleží ve složce webu „Web“"))) << qPrintable(fake->messages[0].text);
+    EXPECT_EQ(listed(tree).size(), 2);
+    EXPECT_EQ(comparedFolders.size(), 1);
+
+    // The whole site again.
+    folder->setCurrentIndex(0);
+    QTest::mouseClick(child<QAbstractButton>(window, "cmdCompare"), Qt::LeftButton);
+    EXPECT_EQ(listed(tree).keys(), (QList<QString>{"css/styl.css", "img/a.txt", "img/b.txt", "index.htm"}));
+    EXPECT_EQ(comparedFolders, (QList<QString>{"img", ""}));
+}
+
+class SitePanelFrame : public FrameFixture
+{
+protected:
+    // "Porovnat s webem" through the side panel's folder list; the window that opens is closed
+    // once it waits for the person.
+    void compareFromPanel(const QString &folder)
+    {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            // Modal only once the comparison is done and the window waits.
+            auto *window = frame().findChild<frmSiteCompare *>();
+            if (window && window->isVisible() && window->windowModality() != Qt::NonModal)
+                window->reject();
+        });
+        closer.start(20);
+        frame().webPanel()->fileBrowser()->compareFolder(folder);
+    }
+    // What the side panel's file list shows for a file, and what it says to a screen reader.
+    QString shown(const QString &name, int role = Qt::DisplayRole)
+    {
+        FileListModel *files = frame().webPanel()->fileBrowser()->fileModel();
+        return files->data(files->index(files->rowOf(name)), role).toString();
+    }
+};
+
+TEST_F(SitePanelFrame, TheFileBrowserShowsEachFilesStateAfterAComparisonUntilItIsSavedOrSent)
+{
+    FtpTestServer server(FtpTestServer::Kind::Pyftpdlib);
+    ASSERT_TRUE(server.start()) << qPrintable(server.error());
+    ScopedPasswords passwords;
+    const Site site = ftpSite(server, filePath("web"));
+    ASSERT_TRUE(SiteStore::save(SiteStore::defaultFile(), {site}));
+    passwords.passwords.keep(SiteRules::passwordKey(site), server.password());
+    writeFile("web/index.htm", "<p>here</p>");
+    writeFile("web/new.htm", "<p>new</p>");
+    writeFile("web/img/logo.txt", "logo");
+    makeOlder(filePath("web/index.htm"), 600);
+    writeBytes(server.root() + "/www/index.htm", "<p>changed on the server</p>");
+    writeBytes(server.root() + "/www/img/logo.txt", "logo");
+
+    ASSERT_TRUE(frame().showFolderInPanel(filePath("web")));
+    FileListModel *files = frame().webPanel()->fileBrowser()->fileModel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->rowOf("new.htm") >= 0 && files->rowOf("index.htm") >= 0; }, kHangGuardMs));
+    EXPECT_EQ(shown("index.htm"), QStringLiteral("index.htm"));
+
+    // One folder first: only its files get a state.
+    compareFromPanel(filePath("web/img"));
+    EXPECT_EQ(shown("index.htm"), QStringLiteral("index.htm"));
+    compareFromPanel(filePath("web"));
+    EXPECT_TRUE(m_fake->messages.isEmpty()) << qPrintable(m_fake->messages.value(0).text);
+    EXPECT_EQ(shown("index.htm"), QStringLiteral("index.htm  (novější na webu)"));
+    EXPECT_EQ(shown("new.htm"), QStringLiteral("new.htm  (jen v počítači)"));
+    EXPECT_EQ(shown("index.htm", Qt::ToolTipRole), QStringLiteral("Proti webu: novější na webu"));
+    EXPECT_EQ(shown("new.htm", Qt::AccessibleTextRole), QStringLiteral("new.htm, jen v počítači"));
+    ASSERT_TRUE(frame().showFolderInPanel(filePath("web/img")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->rowOf("logo.txt") >= 0; }, kHangGuardMs));
+    EXPECT_EQ(shown("logo.txt"), QStringLiteral("logo.txt  (stejné)"));
+    ASSERT_TRUE(frame().showFolderInPanel(filePath("web")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->rowOf("new.htm") >= 0; }, kHangGuardMs));
+
+    // Saved: the comparison no longer holds for it. Sent: the same as the server's.
+    frmDoc *doc = openFile("web/new.htm", "<p>new</p>");
+    ASSERT_TRUE(doc);
+    activateFrame();
+    QTest::keyClicks(doc->rtbText(), QStringLiteral("more "));
+    QTest::keyClick(doc->rtbText(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(shown("new.htm"), QStringLiteral("new.htm"));
+    EXPECT_EQ(shown("index.htm"), QStringLiteral("index.htm  (novější na webu)"));
+    action("mTsiteUpload")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("new.htm") == QStringLiteral("new.htm  (stejné)"); }, kHangGuardMs))
+        << qPrintable(shown("new.htm"));
+    EXPECT_TRUE(readBytes(server.root() + "/www/new.htm").startsWith("more "));
+
+    // A folder of no site is told so.
+    QDir().mkpath(filePath("elsewhere"));
+    compareFromPanel(filePath("elsewhere"));
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_TRUE(m_fake->messages[0].text.contains(QStringLiteral("neleží ve složce žádného webu")))
+        << qPrintable(m_fake->messages[0].text);
 }
