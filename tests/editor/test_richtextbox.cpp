@@ -329,3 +329,20 @@ TEST(RichTextBox, LinesOfMegabytesKeepTheirGlyphsBetweenLayouts)
     EXPECT_FALSE(cached(3));
     EXPECT_EQ(box.lineCount(), 4);
 }
+
+TEST(RichTextBox, SlicesEndAtLineBreaksWhateverTheLineLengths)
+{
+    // Slices end after a break: a line longer than a slice goes in whole, CR LF stays one.
+    for (const QString &text : {QString(QStringLiteral("x").repeated(1'500'000) + QStringLiteral("\r\nab")),
+                                QString(QStringLiteral("a\r\n") + QStringLiteral("y").repeated(2'100'000)),
+                                QString(QStringLiteral("abcdefg\r\n").repeated(300'000))}) {
+        RichTextBox box;
+        box.setText(QStringLiteral("old\r\ntext"));
+        ReadResult content;
+        content.ok = true;
+        content.text = text;
+        ASSERT_TRUE(box.setDocument(content, FileProgress([](qint64, qint64) { return true; })));
+        EXPECT_EQ(box.Text(), text);
+        EXPECT_EQ(box.lineCount(), text.count(QStringLiteral("\r\n")) + 1);
+    }
+}
