@@ -23,19 +23,41 @@ constexpr qint64 kSmallRecord = 64 * 1024;
 
 enum Kind : char { MetaKind = 'M', SnapshotKind = 'S', RichKind = 'R', EditKind = 'E', StateKind = 'C' };
 
-QByteArray record(char kind, const QByteArray &payload)
+// A record is built in place: its kind and length, the payload appended, then its checksum.
+QByteArray beginRecord(char kind, qsizetype payloadSize)
 {
     QByteArray bytes;
-    bytes.reserve(kRecordHead + payload.size() + kRecordTail);
+    bytes.reserve(kRecordHead + payloadSize + kRecordTail);
     bytes.append(kind);
-    char length[4];
-    qToLittleEndian(quint32(payload.size()), length);
-    bytes.append(length, 4);
-    bytes.append(payload);
+    bytes.append(4, '\0');
+    return bytes;
+}
+
+void endRecord(QByteArray &bytes)
+{
+    qToLittleEndian(quint32(bytes.size() - kRecordHead), bytes.data() + 1);
     char sum[4];
     qToLittleEndian(RecoveryFile::checksum(bytes, 0, bytes.size()), sum);
     bytes.append(sum, 4);
+}
+
+QByteArray record(char kind, const QByteArray &payload)
+{
+    QByteArray bytes = beginRecord(kind, payload.size());
+    bytes.append(payload);
+    endRecord(bytes);
     return bytes;
+}
+
+// What QString::toUtf8 makes of the text, in bytes (a lone surrogate counted at most).
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype size = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        size += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
+    }
+    return size;
 }
 
 void appendSized(QByteArray &to, const QByteArray &bytes)
@@ -203,12 +225,29 @@ QByteArray RecoveryFile::metaRecord(const Meta &meta)
 
 QByteArray RecoveryFile::snapshotRecord(const QString &text, bool modified)
 {
-    return record(SnapshotKind, QByteArray(1, modified ? 1 : 0) + text.toUtf8());
+    // Encoded slice by slice into the record: a whole-text conversion would hold three bytes
+    // per character (its worst case) beside the record, tripling a large document's cost.
+    constexpr qsizetype kSlice = 1 << 20;
+    QByteArray bytes = beginRecord(SnapshotKind, 1 + utf8Size(text));
+    bytes.append(char(modified ? 1 : 0));
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = std::min(kSlice, text.size() - at);
+        if (at + n < text.size() && text.at(at + n - 1).isHighSurrogate())
+            --n; // a pair stays in one slice
+        bytes.append(QStringView(text).mid(at, n).toUtf8());
+        at += n;
+    }
+    endRecord(bytes);
+    return bytes;
 }
 
 QByteArray RecoveryFile::richRecord(const QByteArray &rtf, bool modified)
 {
-    return record(RichKind, QByteArray(1, modified ? 1 : 0) + rtf);
+    QByteArray bytes = beginRecord(RichKind, 1 + rtf.size());
+    bytes.append(char(modified ? 1 : 0));
+    bytes.append(rtf);
+    endRecord(bytes);
+    return bytes;
 }
 
 QByteArray RecoveryFile::editRecord(qint64 position, qint64 removedLength, const QString &inserted)

@@ -37,19 +37,17 @@ bool RecoveryJournal::writeSnapshot(const RecoveryFile::Meta &meta, const QStrin
                                     bool modified)
 {
     m_meta = meta;
-    const QByteArray snapshot = RecoveryFile::snapshotRecord(text, modified);
-    return writeNew(RecoveryFile::metaRecord(meta) + snapshot, snapshot.size());
+    return writeNew(RecoveryFile::metaRecord(meta), RecoveryFile::snapshotRecord(text, modified));
 }
 
 bool RecoveryJournal::writeRich(const RecoveryFile::Meta &meta, const QByteArray &rtf,
                                 bool modified)
 {
     m_meta = meta;
-    const QByteArray snapshot = RecoveryFile::richRecord(rtf, modified);
-    return writeNew(RecoveryFile::metaRecord(meta) + snapshot, snapshot.size());
+    return writeNew(RecoveryFile::metaRecord(meta), RecoveryFile::richRecord(rtf, modified));
 }
 
-bool RecoveryJournal::writeNew(const QByteArray &body, qint64 snapshotBytes)
+bool RecoveryJournal::writeNew(const QByteArray &meta, const QByteArray &snapshot)
 {
     const QByteArray temporary = QFile::encodeName(m_path + QStringLiteral(".new"));
     // Only the user may read what they typed.
@@ -58,9 +56,10 @@ bool RecoveryJournal::writeNew(const QByteArray &body, qint64 snapshotBytes)
         m_needsSnapshot = true;
         return false;
     }
-    const QByteArray bytes = RecoveryFile::header() + body;
+    // Written piece by piece: joined, a large document's bytes would be held twice more.
+    const QByteArray header = RecoveryFile::header();
     // Synced before the rename, so that even a lost power leaves the old file or the new.
-    if (!writeAll(fd, bytes) || ::fdatasync(fd) != 0
+    if (!writeAll(fd, header) || !writeAll(fd, meta) || !writeAll(fd, snapshot) || ::fdatasync(fd) != 0
         || ::rename(temporary.constData(), QFile::encodeName(m_path).constData()) != 0) {
         ::close(fd);
         ::unlink(temporary.constData());
@@ -70,8 +69,8 @@ bool RecoveryJournal::writeNew(const QByteArray &body, qint64 snapshotBytes)
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = fd;
-    m_size = bytes.size();
-    m_snapshotBytes = snapshotBytes;
+    m_size = header.size() + meta.size() + snapshot.size();
+    m_snapshotBytes = snapshot.size();
     m_journalBytes = 0;
     m_needsSnapshot = false;
     return true;

@@ -35,7 +35,7 @@ public:
     bool needsSnapshot() const { return m_needsSnapshot.load(); }
 
 private:
-    bool writeNew(const QByteArray &body, qint64 snapshotBytes);
+    bool writeNew(const QByteArray &meta, const QByteArray &snapshot);
     bool append(const QByteArray &record);
     // The file read back and written as one snapshot; after edits outgrew it.
     bool compact();

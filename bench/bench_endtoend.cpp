@@ -406,12 +406,16 @@ void sectionPreview(Bench &bench)
     const double saved = g_idleRate;
     g_idleRate = idleAfter;
     Steps after, bareAfter;
+    const qint64 lengthBefore = doc->rtbText()->textLength();
     typeAlternately(ours, &bare, 200, after, bareAfter, 7);
+    const bool typed = doc->rtbText()->textLength() == lengthBefore + 200;
     g_idleRate = saved;
     stepRows("typing in 5 MB before a preview", before, bareBefore, 1.3);
     stepRows("typing in 5 MB after F12 then F9", after, bareAfter, 1.3);
     row("typing after the preview against ours before it (median)", after.median(), before.median(),
-        "ms", 1.1, shown ? "page was shown" : "PAGE NOT SHOWN");
+        "ms", 1.1,
+        std::string(shown ? "page was shown" : "PAGE NOT SHOWN") + "; keys after it "
+            + (typed ? "typed" : "LOST, focus in " + std::string(ours ? ours->metaObject()->className() : "nothing")));
     row("idle load after the preview against before it", idleAfter * 1000, idleBefore * 1000, "ms/s", 0);
     bench.discard(doc);
 }

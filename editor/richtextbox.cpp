@@ -379,12 +379,16 @@ bool RichTextBox::setTextInSlices(const QString &text, const FileProgress &progr
     const QTextCursor caret = textCursor(); // follows the edits below back to its place
     ++m_programmatic;
     // The new text goes in ahead of the old, so that a cancel only has to take it out again.
-    // A document takes a CR LF as one break, so a slice never ends between the two.
+    // A slice ends after a line break: the view lays a line out again each time a slice
+    // adds to it, which for a minified page of megabytes on one line is seconds a slice. (A
+    // document takes a CR LF as one break, so this also keeps the two together.)
     QTextCursor at(document());
     for (qsizetype from = 0; from < inserted.size();) {
         qsizetype to = std::min(inserted.size(), from + kSlice);
-        if (to < inserted.size() && inserted[to - 1] == u'\r' && inserted[to] == u'\n')
-            ++to;
+        if (to < inserted.size()) {
+            const qsizetype lineEnd = inserted.indexOf(u'\n', to - 1);
+            to = lineEnd < 0 ? inserted.size() : lineEnd + 1;
+        }
         at.insertText(inserted.sliced(from, to - from));
         from = to;
         if (!inserting(from, inserted.size())) {

@@ -1,5 +1,6 @@
 #include "editor/textview.h"
 
+#include "editor/longlinelayouts.h"
 #include "editor/keytables.h"
 #include "editor/richtextbox.h"
 
@@ -169,6 +170,7 @@ void TextViewPair::adopt(QAbstractScrollArea *view, QTextDocument *document)
     QTextOption option = document->defaultTextOption();
     option.setTextDirection(Qt::LeftToRight);
     document->setDefaultTextOption(option);
+    LongLineLayouts::watch(document);
     if (onViewChanged)
         onViewChanged(view, document);
     view->show();

@@ -5,6 +5,9 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -301,4 +304,45 @@ TEST(RichTextBox, LongTextGoesInAndComesOutInSlices)
     ASSERT_TRUE(out);
     EXPECT_EQ(*out, content.text);
     EXPECT_FALSE(box.Text(cancelPast(0)));
+}
+
+TEST(RichTextBox, LinesOfMegabytesKeepTheirGlyphsBetweenLayouts)
+{
+    RichTextBox box;
+    const QString minified = QStringLiteral("<td>1</td>").repeated(5000);
+    box.setText(QStringLiteral("short\r\n") + minified);
+    const auto cached = [&box](int line) {
+        return box.document()->findBlockByNumber(line).layout()->cacheEnabled();
+    };
+    EXPECT_FALSE(cached(0));
+    EXPECT_TRUE(cached(1)) << "without it every caret move lays the whole line out again";
+
+    // A long line pasted later, and one typed into a long line, are kept as well.
+    box.setSelStart(0);
+    box.setSelText(minified + QStringLiteral("\r\n"));
+    EXPECT_TRUE(cached(0));
+    EXPECT_FALSE(cached(1));
+    box.setSelStart(box.textLength());
+    QTest::keyClick(box.view(), Qt::Key_Return);
+    QTest::keyClicks(box.view(), QStringLiteral("ab"));
+    EXPECT_TRUE(cached(2));
+    EXPECT_FALSE(cached(3));
+    EXPECT_EQ(box.lineCount(), 4);
+}
+
+TEST(RichTextBox, SlicesEndAtLineBreaksWhateverTheLineLengths)
+{
+    // Slices end after a break: a line longer than a slice goes in whole, CR LF stays one.
+    for (const QString &text : {QString(QStringLiteral("x").repeated(1'500'000) + QStringLiteral("\r\nab")),
+                                QString(QStringLiteral("a\r\n") + QStringLiteral("y").repeated(2'100'000)),
+                                QString(QStringLiteral("abcdefg\r\n").repeated(300'000))}) {
+        RichTextBox box;
+        box.setText(QStringLiteral("old\r\ntext"));
+        ReadResult content;
+        content.ok = true;
+        content.text = text;
+        ASSERT_TRUE(box.setDocument(content, FileProgress([](qint64, qint64) { return true; })));
+        EXPECT_EQ(box.Text(), text);
+        EXPECT_EQ(box.lineCount(), text.count(QStringLiteral("\r\n")) + 1);
+    }
 }
