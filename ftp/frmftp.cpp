@@ -67,6 +67,9 @@ frmFTP::frmFTP(std::unique_ptr<FtpTransport> transport, QWidget *parent)
 
 frmFTP::~frmFTP()
 {
+    // Hiding the fields as the window goes would end their editing: no keyring look-up then.
+    disconnect(txtServer, nullptr, this, nullptr);
+    disconnect(txtUser, nullptr, this, nullptr);
     // The session goes first: its handles close while the window is whole.
     delete m_session;
 }
