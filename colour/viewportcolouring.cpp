@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -45,8 +46,14 @@ LazyHighlighter *ViewportColouring::attach(QPlainTextEdit *view)
         const qreal line = std::max<qreal>(1.0, QFontMetricsF(view->document()->defaultFont()).height());
         return int(std::ceil(view->viewport()->height() / line)) + 2;
     };
-    return attach(view, view->document(), [view](const QPoint &p) { return view->cursorForPosition(p).blockNumber(); },
-                  pageBlocks);
+    const auto blockAt = [view](const QPoint &p) {
+        // The top line is where the view's own scrolling put it; a hit test would lay it out
+        // once more before its colours throw that layout away.
+        if (p.y() <= 0)
+            return view->document()->findBlockByLineNumber(view->verticalScrollBar()->value()).blockNumber();
+        return view->cursorForPosition(p).blockNumber();
+    };
+    return attach(view, view->document(), blockAt, pageBlocks);
 }
 
 LazyHighlighter *ViewportColouring::attach(QTextEdit *view)

@@ -3,6 +3,7 @@
 #include "editor/longlinelayouts.h"
 #include "editor/keytables.h"
 #include "editor/richtextbox.h"
+#include "editor/screenglyphs.h"
 
 #include <QTextDocument>
 
@@ -113,6 +114,17 @@ bool TextViewHooks::isEcho(const QEvent *e)
     const bool echo = e == m_echo;
     m_echo = nullptr;
     return echo;
+}
+
+PlainView::PlainView(QWidget *parent, TextViewHooks *hooks)
+    : TextView(parent, hooks), m_glyphs(new ScreenGlyphs(this))
+{
+}
+
+void PlainView::paintEvent(QPaintEvent *e)
+{
+    m_glyphs->keepVisible();
+    TextView::paintEvent(e);
 }
 
 TextViewPair::~TextViewPair()

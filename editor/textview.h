@@ -140,12 +140,18 @@ private:
 class PlainView : public TextView<QPlainTextEdit>
 {
 public:
-    using TextView::TextView;
+    PlainView(QWidget *parent, TextViewHooks *hooks);
     // For what is drawn beside the text (line numbers).
     using QPlainTextEdit::blockBoundingGeometry;
     using QPlainTextEdit::contentOffset;
     using QPlainTextEdit::firstVisibleBlock;
     using QPlainTextEdit::setViewportMargins;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    class ScreenGlyphs *m_glyphs;
 };
 
 class RichView : public TextView<QTextEdit>

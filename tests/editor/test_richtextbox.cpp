@@ -1,7 +1,10 @@
 #include "editor/richtextbox.h"
+#include "editor/screenglyphs.h"
+#include "support/hangguard.h"
 #include "support/fakeservices.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QTest>
@@ -345,4 +348,44 @@ TEST(RichTextBox, SlicesEndAtLineBreaksWhateverTheLineLengths)
         EXPECT_EQ(box.Text(), text);
         EXPECT_EQ(box.lineCount(), text.count(QStringLiteral("\r\n")) + 1);
     }
+}
+
+TEST(RichTextBox, LinesScrolledPastGiveTheirGlyphsBack)
+{
+    // Lines on screen keep their glyphs for the next paint; scrolled far enough away, they
+    // are laid out again without them, so paging through a large file holds a bounded few.
+    RichTextBox box;
+    box.resize(500, 300);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QString text;
+    for (int i = 0; i < 6000; ++i)
+        text += QStringLiteral("<tr><td>řádek %1</td></tr>\r\n").arg(i);
+    box.setText(text);
+    auto *view = qobject_cast<QPlainTextEdit *>(box.view());
+    ASSERT_NE(view, nullptr);
+    const auto kept = [&box] {
+        int count = 0;
+        for (QTextBlock b = box.document()->firstBlock(); b.isValid(); b = b.next())
+            count += b.layout()->cacheEnabled() ? 1 : 0;
+        return count;
+    };
+    const auto paintedAt = [view](int value) {
+        view->verticalScrollBar()->setValue(value);
+        view->viewport()->repaint();
+    };
+    paintedAt(0);
+    EXPECT_TRUE(box.document()->firstBlock().layout()->cacheEnabled());
+    const int page = view->verticalScrollBar()->pageStep();
+    for (int top = 0; top < 6000; top += page)
+        paintedAt(top);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.document()->firstBlock().layout()->cacheEnabled(), kHangGuardMs);
+    EXPECT_LE(kept(), int(ScreenGlyphs::kKept) + 3 * page + 6);
+    EXPECT_TRUE(box.document()->lastBlock().layout()->cacheEnabled());
+
+    // Back at the top, the first line is kept again and still drawn from the right text.
+    paintedAt(0);
+    EXPECT_TRUE(box.document()->firstBlock().layout()->cacheEnabled());
+    EXPECT_EQ(box.document()->firstBlock().layout()->lineCount(), 1);
+    EXPECT_EQ(box.Text(), text);
 }
