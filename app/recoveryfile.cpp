@@ -20,6 +20,9 @@ constexpr qsizetype kRecordHead = 1 + 4; // kind, payload length
 constexpr qsizetype kRecordTail = 4;     // checksum
 // Records up to this size are read and checked while listing; larger ones are texts.
 constexpr qint64 kSmallRecord = 64 * 1024;
+// A snapshot's text is encoded this many characters at a time: a whole-text conversion
+// would hold up to three bytes a character beside the text.
+constexpr qsizetype kSnapshotSlice = qsizetype(1) << 20;
 
 enum Kind : char { MetaKind = 'M', SnapshotKind = 'S', RichKind = 'R', EditKind = 'E', StateKind = 'C' };
 
@@ -47,17 +50,6 @@ QByteArray record(char kind, const QByteArray &payload)
     bytes.append(payload);
     endRecord(bytes);
     return bytes;
-}
-
-// What QString::toUtf8 makes of the text, in bytes (a lone surrogate counted at most).
-qsizetype utf8Size(QStringView text)
-{
-    qsizetype size = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        size += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
-    }
-    return size;
 }
 
 void appendSized(QByteArray &to, const QByteArray &bytes)
@@ -225,20 +217,46 @@ QByteArray RecoveryFile::metaRecord(const Meta &meta)
 
 QByteArray RecoveryFile::snapshotRecord(const QString &text, bool modified)
 {
-    // Encoded slice by slice into the record: a whole-text conversion would hold three bytes
-    // per character (its worst case) beside the record, tripling a large document's cost.
-    constexpr qsizetype kSlice = 1 << 20;
-    QByteArray bytes = beginRecord(SnapshotKind, 1 + utf8Size(text));
-    bytes.append(char(modified ? 1 : 0));
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype n = std::min(kSlice, text.size() - at);
-        if (at + n < text.size() && text.at(at + n - 1).isHighSurrogate())
-            --n; // a pair stays in one slice
-        bytes.append(QStringView(text).mid(at, n).toUtf8());
-        at += n;
-    }
-    endRecord(bytes);
+    QByteArray bytes;
+    snapshotPieces(text, modified, [&bytes](const QByteArray &piece) {
+        bytes.append(piece);
+        return true;
+    });
     return bytes;
+}
+
+bool RecoveryFile::snapshotPieces(const QString &text, bool modified, const Piece &take)
+{
+    const auto inSlices = [&text](const Piece &each) {
+        for (qsizetype at = 0; at < text.size();) {
+            qsizetype n = std::min(kSnapshotSlice, text.size() - at);
+            if (at + n < text.size() && text.at(at + n - 1).isHighSurrogate())
+                --n; // a pair stays in one slice
+            if (!each(QStringView(text).mid(at, n).toUtf8()))
+                return false;
+            at += n;
+        }
+        return true;
+    };
+    // The length leads the record, so the text is encoded twice: to count, then to write.
+    qsizetype payload = 1;
+    inSlices([&payload](const QByteArray &slice) {
+        payload += slice.size();
+        return true;
+    });
+    QByteArray head = beginRecord(SnapshotKind, 0);
+    qToLittleEndian(quint32(payload), head.data() + 1);
+    head.append(char(modified ? 1 : 0));
+    uLong sum = crc32(0L, Z_NULL, 0);
+    const auto sent = [&sum, &take](const QByteArray &piece) {
+        sum = crc32(sum, reinterpret_cast<const Bytef *>(piece.constData()), uInt(piece.size()));
+        return take(piece);
+    };
+    if (!sent(head) || !inSlices(sent))
+        return false;
+    char tail[4];
+    qToLittleEndian(quint32(sum), tail);
+    return take(QByteArray(tail, 4));
 }
 
 QByteArray RecoveryFile::richRecord(const QByteArray &rtf, bool modified)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -46,6 +47,10 @@ public:
     static QByteArray header();
     static QByteArray metaRecord(const Meta &meta);
     static QByteArray snapshotRecord(const QString &text, bool modified);
+    // The same record handed to `take` a megabyte or so at a time, so that a large document
+    // is never held a second time whole; false as soon as `take` fails.
+    using Piece = std::function<bool(const QByteArray &)>;
+    static bool snapshotPieces(const QString &text, bool modified, const Piece &take);
     static QByteArray richRecord(const QByteArray &rtf, bool modified);
     // The run of removedLength characters at position is replaced by inserted.
     static QByteArray editRecord(qint64 position, qint64 removedLength, const QString &inserted);

@@ -37,17 +37,21 @@ bool RecoveryJournal::writeSnapshot(const RecoveryFile::Meta &meta, const QStrin
                                     bool modified)
 {
     m_meta = meta;
-    return writeNew(RecoveryFile::metaRecord(meta), RecoveryFile::snapshotRecord(text, modified));
+    return writeNew(RecoveryFile::metaRecord(meta), [&text, modified](const RecoveryFile::Piece &write) {
+        return RecoveryFile::snapshotPieces(text, modified, write);
+    });
 }
 
 bool RecoveryJournal::writeRich(const RecoveryFile::Meta &meta, const QByteArray &rtf,
                                 bool modified)
 {
     m_meta = meta;
-    return writeNew(RecoveryFile::metaRecord(meta), RecoveryFile::richRecord(rtf, modified));
+    const QByteArray snapshot = RecoveryFile::richRecord(rtf, modified);
+    return writeNew(RecoveryFile::metaRecord(meta),
+                    [&snapshot](const RecoveryFile::Piece &write) { return write(snapshot); });
 }
 
-bool RecoveryJournal::writeNew(const QByteArray &meta, const QByteArray &snapshot)
+bool RecoveryJournal::writeNew(const QByteArray &meta, const Snapshot &snapshot)
 {
     const QByteArray temporary = QFile::encodeName(m_path + QStringLiteral(".new"));
     // Only the user may read what they typed.
@@ -58,8 +62,13 @@ bool RecoveryJournal::writeNew(const QByteArray &meta, const QByteArray &snapsho
     }
     // Written piece by piece: joined, a large document's bytes would be held twice more.
     const QByteArray header = RecoveryFile::header();
+    qint64 snapshotBytes = 0;
+    const auto write = [fd, &snapshotBytes](const QByteArray &piece) {
+        snapshotBytes += piece.size();
+        return writeAll(fd, piece);
+    };
     // Synced before the rename, so that even a lost power leaves the old file or the new.
-    if (!writeAll(fd, header) || !writeAll(fd, meta) || !writeAll(fd, snapshot) || ::fdatasync(fd) != 0
+    if (!writeAll(fd, header) || !writeAll(fd, meta) || !snapshot(write) || ::fdatasync(fd) != 0
         || ::rename(temporary.constData(), QFile::encodeName(m_path).constData()) != 0) {
         ::close(fd);
         ::unlink(temporary.constData());
@@ -69,8 +78,8 @@ bool RecoveryJournal::writeNew(const QByteArray &meta, const QByteArray &snapsho
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = fd;
-    m_size = header.size() + meta.size() + snapshot.size();
-    m_snapshotBytes = snapshot.size();
+    m_size = header.size() + meta.size() + snapshotBytes;
+    m_snapshotBytes = snapshotBytes;
     m_journalBytes = 0;
     m_needsSnapshot = false;
     return true;

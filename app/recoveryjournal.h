@@ -35,7 +35,9 @@ public:
     bool needsSnapshot() const { return m_needsSnapshot.load(); }
 
 private:
-    bool writeNew(const QByteArray &meta, const QByteArray &snapshot);
+    // The snapshot record comes in pieces, handed to the function it is given.
+    using Snapshot = std::function<bool(const RecoveryFile::Piece &)>;
+    bool writeNew(const QByteArray &meta, const Snapshot &snapshot);
     bool append(const QByteArray &record);
     // The file read back and written as one snapshot; after edits outgrew it.
     bool compact();

@@ -66,6 +66,27 @@ TEST(RecoveryFile, ReplaysEditsOntoTheSnapshotExactly)
     EXPECT_EQ(content->text, expected);
 }
 
+TEST(RecoveryFile, ASnapshotOfSeveralSlicesComesBackWhole)
+{
+    // Written a megabyte at a time: a character pair where a slice would end stays whole.
+    const QString big = QString(QStringLiteral("a")).repeated((1 << 20) - 1) + QStringLiteral("😀ř")
+                        + QString(QStringLiteral("\r\nž")).repeated(700'000);
+    const auto content = RecoveryFile::parse(fileWith(big, {}));
+    ASSERT_TRUE(content);
+    EXPECT_FALSE(content->torn);
+    EXPECT_EQ(content->text, big);
+    QByteArray pieces;
+    int count = 0;
+    EXPECT_TRUE(RecoveryFile::snapshotPieces(big, true, [&](const QByteArray &piece) {
+        pieces += piece;
+        ++count;
+        return true;
+    }));
+    EXPECT_EQ(pieces, RecoveryFile::snapshotRecord(big, true));
+    EXPECT_GE(count, 4);
+    EXPECT_FALSE(RecoveryFile::snapshotPieces(big, true, [](const QByteArray &) { return false; }));
+}
+
 // The document's origin rides along in the copy; its line-end table, written when the file
 // was read, follows the edits after it, as the window's own table did.
 TEST(RecoveryFile, TheOriginsLineEndsFollowTheEditsAfterIt)
