@@ -3,8 +3,11 @@
 #include "editor/longlinelayouts.h"
 #include "editor/textview.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <algorithm>
 
 ScreenGlyphs::ScreenGlyphs(PlainView *view) : QObject(view), m_view(view)
 {
@@ -12,6 +15,9 @@ ScreenGlyphs::ScreenGlyphs(PlainView *view) : QObject(view), m_view(view)
     m_release.setSingleShot(true);
     m_release.setInterval(0);
     connect(&m_release, &QTimer::timeout, this, &ScreenGlyphs::release);
+    QTextDocument *document = view->document();
+    m_blockCount = document->blockCount();
+    connect(document, &QTextDocument::contentsChange, this, &ScreenGlyphs::onContentsChange);
 }
 
 void ScreenGlyphs::keepVisible()
@@ -20,7 +26,7 @@ void ScreenGlyphs::keepVisible()
         QTextLayout *layout = block.layout();
         if (!layout->cacheEnabled()) {
             layout->setCacheEnabled(true);
-            m_kept.push_back(block);
+            m_kept.push_back(block.blockNumber());
         }
     };
     // Before a line's geometry is asked for: that lays a line scrolled into view out, and
@@ -45,16 +51,37 @@ void ScreenGlyphs::keepVisible()
         m_release.start();
 }
 
+void ScreenGlyphs::onContentsChange(int position, int, int added)
+{
+    QTextDocument *document = m_view->document();
+    const int count = document->blockCount();
+    const int delta = count - m_blockCount;
+    m_blockCount = count;
+    if (delta == 0)
+        return;
+    // As the document does it: the lines after the first edited one up to the last it had
+    // are gone (their layouts with them), the lines after those move by the difference.
+    const int first = document->findBlock(position).blockNumber();
+    const int lastNew = document->findBlock(std::min(position + added, document->characterCount() - 1)).blockNumber();
+    const int lastOld = lastNew - delta;
+    std::deque<int> kept;
+    for (const int line : m_kept) {
+        if (line <= first)
+            kept.push_back(line);
+        else if (line > lastOld)
+            kept.push_back(line + delta);
+    }
+    m_kept.swap(kept);
+}
+
 void ScreenGlyphs::release()
 {
     QTextDocument *document = m_view->document();
     while (m_kept.size() > kKept) {
-        const QTextBlock block = m_kept.front();
+        const QTextBlock block = document->findBlockByNumber(m_kept.front());
         m_kept.pop_front();
-        // A removed line's slot may hold another line by now: at worst that one is shaped
-        // again at its next paint. Long lines keep their glyphs for good.
-        if (!block.isValid() || block.document() != document
-            || block.length() > LongLineLayouts::kLongLine)
+        // Long lines keep their glyphs for good.
+        if (!block.isValid() || block.length() > LongLineLayouts::kLongLine)
             continue;
         block.layout()->setCacheEnabled(false);
         document->markContentsDirty(block.position(), block.length());

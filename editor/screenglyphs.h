@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QTextBlock>
 #include <QTimer>
 
 #include <deque>
@@ -22,9 +21,12 @@ public:
     void keepVisible();
 
 private:
+    void onContentsChange(int position, int removed, int added);
     void release();
 
     PlainView *m_view;
-    std::deque<QTextBlock> m_kept;
+    // Line numbers, followed through edits: a block handle says nothing once its line is gone.
+    std::deque<int> m_kept;
+    int m_blockCount = 0;
     QTimer m_release;
 };

@@ -388,4 +388,20 @@ TEST(RichTextBox, LinesScrolledPastGiveTheirGlyphsBack)
     EXPECT_TRUE(box.document()->firstBlock().layout()->cacheEnabled());
     EXPECT_EQ(box.document()->firstBlock().layout()->lineCount(), 1);
     EXPECT_EQ(box.Text(), text);
+
+    // Kept lines removed, or moved by lines added above them, are followed: paging on after
+    // such edits still holds the same few.
+    for (int round = 0; round < 3; ++round) {
+        const int middle = box.lineCount() / 2;
+        paintedAt(middle);
+        box.setSelStart(box.lineIndex(middle - 50));
+        box.setSelLength(box.lineIndex(middle + 1500) - box.SelStart());
+        box.setSelText(QString());
+        box.setSelStart(0);
+        box.setSelText(QStringLiteral("<p>nový</p>\r\n").repeated(700));
+        for (int top = 0; top < box.lineCount(); top += page)
+            paintedAt(top);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(kept() <= int(ScreenGlyphs::kKept) + 3 * page + 6, kHangGuardMs);
+    EXPECT_EQ(box.lineCount(), 6001 - 3 * 1550 + 3 * 700);
 }
