@@ -4,6 +4,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace LongLineLayouts {
 namespace {
 
@@ -30,8 +32,8 @@ void watch(QTextDocument *document)
     // Sent before the layout of the change, so the new lines are laid out with the flag set.
     QObject::connect(document, &QTextDocument::contentsChange, document,
                      [document](int position, int, int added) {
-                         keepGlyphs(document->findBlock(position),
-                                    document->findBlock(position + added));
+                         const int end = std::min(position + added, document->characterCount() - 1);
+                         keepGlyphs(document->findBlock(position), document->findBlock(end));
                      });
 }
 

@@ -1,7 +1,7 @@
 #include "editor/textview.h"
 
-#include "editor/longlinelayouts.h"
 #include "editor/keytables.h"
+#include "editor/longlinelayouts.h"
 #include "editor/richtextbox.h"
 #include "editor/screenglyphs.h"
 
