@@ -40,6 +40,20 @@ void setModified(const QString &path, qint64 secondsFromNow)
     ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
 }
 
+// A site over FTP on the test server.
+Site ftpSite(const FtpTestServer &server, const QString &localFolder, const QString &remoteFolder)
+{
+    Site site;
+    site.name = QStringLiteral("Web");
+    site.localFolder = localFolder;
+    site.protocol = FtpProtocol::Ftp;
+    site.server = QStringLiteral("127.0.0.1");
+    site.port = server.port();
+    site.user = server.user();
+    site.remoteFolder = remoteFolder;
+    return site;
+}
+
 // A site over SFTP on a throw-away account, or a reason to skip.
 struct SftpSite
 {
@@ -84,14 +98,7 @@ TEST(SitesOnServer, SavingInsideTheSiteUploadsInTheBackground)
     FtpTestServer server(FtpTestServer::Kind::Pyftpdlib);
     ASSERT_TRUE(server.start()) << qPrintable(server.error());
     QTemporaryDir local;
-    Site site;
-    site.name = QStringLiteral("Web");
-    site.localFolder = local.path();
-    site.protocol = FtpProtocol::Ftp;
-    site.server = QStringLiteral("127.0.0.1");
-    site.port = server.port();
-    site.user = server.user();
-    site.remoteFolder = QStringLiteral("/www");
+    Site site = ftpSite(server, local.path(), QStringLiteral("/www"));
     site.uploadOnSave = true;
     Site other = site;
     other.name = QStringLiteral("Bez nahrávání");
@@ -234,13 +241,7 @@ TEST(SitesOnServer, AnInterruptedUploadLeavesNoHalfFile)
     FtpTestServer server(FtpTestServer::Kind::Pyftpdlib, QStringLiteral("slow"));
     ASSERT_TRUE(server.start()) << qPrintable(server.error());
     QTemporaryDir local;
-    Site site;
-    site.name = QStringLiteral("Web");
-    site.localFolder = local.path();
-    site.protocol = FtpProtocol::Ftp;
-    site.server = QStringLiteral("127.0.0.1");
-    site.port = server.port();
-    site.user = server.user();
+    Site site = ftpSite(server, local.path(), QString());
     // The server sends 128 KB a second: 2 MB take long enough to be cut off.
     const QByteArray big(2 * 1024 * 1024, 'x');
     writeBytes(local.filePath("big.bin"), big);
@@ -371,14 +372,7 @@ TEST(SitesOnServer, OneFolderIsComparedOnItsOwnOverFtp)
     FtpTestServer server(FtpTestServer::Kind::Pyftpdlib);
     ASSERT_TRUE(server.start()) << qPrintable(server.error());
     QTemporaryDir local;
-    Site site;
-    site.name = QStringLiteral("Web");
-    site.localFolder = local.path();
-    site.protocol = FtpProtocol::Ftp;
-    site.server = QStringLiteral("127.0.0.1");
-    site.port = server.port();
-    site.user = server.user();
-    site.remoteFolder = QStringLiteral("/www");
+    Site site = ftpSite(server, local.path(), QStringLiteral("/www"));
     SiteConnection connection(site);
     ASSERT_TRUE(connection.open(server.password())) << qPrintable(connection.error());
     const QString root = server.root() + "/www/";
