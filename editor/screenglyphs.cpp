@@ -83,7 +83,11 @@ void ScreenGlyphs::release()
         // Long lines keep their glyphs for good.
         if (!block.isValid() || block.length() > LongLineLayouts::kLongLine)
             continue;
-        block.layout()->setCacheEnabled(false);
-        document->markContentsDirty(block.position(), block.length());
+        QTextLayout *layout = block.layout();
+        layout->setCacheEnabled(false);
+        // A line flagged ahead but never laid out holds nothing to give back; laying it out
+        // now would only cost a repaint of the whole view.
+        if (layout->lineCount() > 0)
+            document->markContentsDirty(block.position(), block.length());
     }
 }
