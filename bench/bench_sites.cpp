@@ -7,6 +7,7 @@
 #include "ftp/sshtestserver.h"
 #include "ftp/throwawayaccount.h"
 #include "sites/siteconnection.h"
+#include "support/testsite.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,14 +70,7 @@ int main(int argc, char **argv)
     const QString knownHosts = trust.filePath("known_hosts");
     writeBytes(knownHosts, server.knownHostsLine().toUtf8() + '\n');
 
-    Site site;
-    site.name = QStringLiteral("bench");
-    site.localFolder = local.path();
-    site.protocol = FtpProtocol::Sftp;
-    site.server = QStringLiteral("127.0.0.1");
-    site.port = server.address().section(':', 1).toInt();
-    site.user = account.user();
-    site.remoteFolder = QStringLiteral("/www");
+    const Site site = testSite(FtpProtocol::Sftp, server.address().section(':', 1).toInt(), account.user(), local.path());
 
     // The bare listing: every folder's names, sizes and minutes, no time per file.
     QElapsedTimer clock;

@@ -14,6 +14,7 @@
 #include "sites/sitestore.h"
 #include "support/framefixture.h"
 #include "support/memorykeyring.h"
+#include "support/testsite.h"
 
 #include <QAbstractButton>
 #include <QMap>
@@ -134,14 +135,7 @@ TEST_F(SiteUploadFrame, CtrlSInsideTheSiteSendsTheFileAndAsksThePasswordOnce)
     FtpTestServer server(FtpTestServer::Kind::Pyftpdlib);
     ASSERT_TRUE(server.start()) << qPrintable(server.error());
     ScopedPasswords passwords;
-    Site site;
-    site.name = QStringLiteral("Web");
-    site.localFolder = filePath("web");
-    site.protocol = FtpProtocol::Ftp;
-    site.server = QStringLiteral("127.0.0.1");
-    site.port = server.port();
-    site.user = server.user();
-    site.remoteFolder = QStringLiteral("/www");
+    Site site = testSite(FtpProtocol::Ftp, server.port(), server.user(), filePath("web"));
     site.uploadOnSave = true;
     QDir().mkpath(site.localFolder);
     ASSERT_TRUE(SiteStore::save(SiteStore::defaultFile(), {site}));
@@ -184,13 +178,8 @@ TEST(SiteCompareWindow, ANewerRemoteFileIsOverwrittenOnlyAfterTheConfirmationNam
     QTemporaryDir trust;
     const QString knownHosts = trust.filePath("known_hosts");
     writeBytes(knownHosts, server.knownHostsLine().toUtf8() + '\n');
-    Site site;
-    site.name = QStringLiteral("Web");
-    site.localFolder = local.path();
-    site.protocol = FtpProtocol::Sftp;
-    site.server = QStringLiteral("127.0.0.1");
-    site.port = server.address().section(':', 1).toInt();
-    site.user = account.user();
+    Site site = testSite(FtpProtocol::Sftp, server.address().section(':', 1).toInt(), account.user(), local.path(),
+                         QStringLiteral("/"));
     passwords.passwords.keep(SiteRules::passwordKey(site), account.password());
     writeBytes(local.filePath("index.htm"), "<p>local</p>");
     writeBytes(local.filePath("new.htm"), "<p>new</p>");
@@ -247,14 +236,7 @@ namespace {
 // A site over plain FTP on the test server, its folders made.
 Site ftpSite(const FtpTestServer &server, const QString &folder)
 {
-    Site site;
-    site.name = QStringLiteral("Web");
-    site.localFolder = folder;
-    site.protocol = FtpProtocol::Ftp;
-    site.server = QStringLiteral("127.0.0.1");
-    site.port = server.port();
-    site.user = server.user();
-    site.remoteFolder = QStringLiteral("/www");
+    Site site = testSite(FtpProtocol::Ftp, server.port(), server.user(), folder);
     QDir().mkpath(folder);
     QDir().mkpath(server.root() + "/www");
     return site;

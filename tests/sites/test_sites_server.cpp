@@ -6,6 +6,7 @@
 #include "sites/siteconnection.h"
 #include "sites/siteuploader.h"
 #include "support/hangguard.h"
+#include "support/testsite.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -40,20 +41,6 @@ void setModified(const QString &path, qint64 secondsFromNow)
     ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
 }
 
-// A site over FTP on the test server.
-Site ftpSite(const FtpTestServer &server, const QString &localFolder, const QString &remoteFolder)
-{
-    Site site;
-    site.name = QStringLiteral("Web");
-    site.localFolder = localFolder;
-    site.protocol = FtpProtocol::Ftp;
-    site.server = QStringLiteral("127.0.0.1");
-    site.port = server.port();
-    site.user = server.user();
-    site.remoteFolder = remoteFolder;
-    return site;
-}
-
 // A site over SFTP on a throw-away account, or a reason to skip.
 struct SftpSite
 {
@@ -69,13 +56,8 @@ struct SftpSite
         }
         knownHosts = local.filePath("../known_hosts_" + QFileInfo(local.path()).fileName());
         writeBytes(knownHosts, server.knownHostsLine().toUtf8() + '\n');
+        site = testSite(FtpProtocol::Sftp, server.address().section(':', 1).toInt(), account.user(), local.path());
         site.name = QStringLiteral("Zkušební web");
-        site.localFolder = local.path();
-        site.protocol = FtpProtocol::Sftp;
-        site.server = QStringLiteral("127.0.0.1");
-        site.port = server.address().section(':', 1).toInt();
-        site.user = account.user();
-        site.remoteFolder = QStringLiteral("/www");
         site.ignore = {"*.bak"};
         site.uploadOnSave = true;
         return true;
@@ -98,7 +80,7 @@ TEST(SitesOnServer, SavingInsideTheSiteUploadsInTheBackground)
     FtpTestServer server(FtpTestServer::Kind::Pyftpdlib);
     ASSERT_TRUE(server.start()) << qPrintable(server.error());
     QTemporaryDir local;
-    Site site = ftpSite(server, local.path(), QStringLiteral("/www"));
+    Site site = testSite(FtpProtocol::Ftp, server.port(), server.user(), local.path());
     site.uploadOnSave = true;
     Site other = site;
     other.name = QStringLiteral("Bez nahrávání");
@@ -241,7 +223,7 @@ TEST(SitesOnServer, AnInterruptedUploadLeavesNoHalfFile)
     FtpTestServer server(FtpTestServer::Kind::Pyftpdlib, QStringLiteral("slow"));
     ASSERT_TRUE(server.start()) << qPrintable(server.error());
     QTemporaryDir local;
-    Site site = ftpSite(server, local.path(), QString());
+    Site site = testSite(FtpProtocol::Ftp, server.port(), server.user(), local.path(), QStringLiteral("/"));
     // The server sends 128 KB a second: 2 MB take long enough to be cut off.
     const QByteArray big(2 * 1024 * 1024, 'x');
     writeBytes(local.filePath("big.bin"), big);
@@ -372,7 +354,7 @@ TEST(SitesOnServer, OneFolderIsComparedOnItsOwnOverFtp)
     FtpTestServer server(FtpTestServer::Kind::Pyftpdlib);
     ASSERT_TRUE(server.start()) << qPrintable(server.error());
     QTemporaryDir local;
-    Site site = ftpSite(server, local.path(), QStringLiteral("/www"));
+    Site site = testSite(FtpProtocol::Ftp, server.port(), server.user(), local.path());
     SiteConnection connection(site);
     ASSERT_TRUE(connection.open(server.password())) << qPrintable(connection.error());
     const QString root = server.root() + "/www/";
